@@ -1,0 +1,81 @@
+#pragma once
+// The engine: clocks, the current scene, the systems and the frame, in this order:
+//   platform events; clocks advance; Start of new components; physics and trigger
+//   contacts; Update; timed tasks and tweens; LateUpdate; render; end of frame (pending
+//   destroys, then a pending scene switch).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/scheduler.h"
+#include "engine/object/scene_manager.h"
+#include "engine/time/clock.h"
+#include "engine/time/time.h"
+
+namespace eng {
+
+class Engine {
+public:
+  explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<RealClock>());
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The one running engine; asserts that one exists.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  SceneManager& scenes() { return scenes_; }
+  Scene& scene() { return scenes_.active(); }
+  const FrameTime& time() const { return time_; }
+  FrameTime& mutableTime() { return time_; }
+  Clock& clock() { return *clock_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Builds the first scene at once (before frame 1).
+  bool Boot(const std::string& firstScene);
+  void RunFrame();
+  // Runs until Quit, or for maxFrames frames when above 0. Paces to the target frame rate on
+  // a real clock; a fixed clock runs as fast as it can.
+  void Run(long long maxFrames = 0);
+  void Quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int vSyncCount() const { return vSyncCount_; }
+  void SetVSyncCount(int n) { vSyncCount_ = n; }
+
+  // The operating system paused (true) or resumed (false) the application.
+  void SendApplicationPause(bool paused);
+
+private:
+  void Pace(double frameStart);
+
+  std::unique_ptr<Clock> clock_;
+  FrameTime time_;
+  SceneManager scenes_;
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  int targetFrameRate_ = -1;
+  int vSyncCount_ = 1;
+  bool quit_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#include "engine/core/scheduler.h"
+
+#include "engine/core/safe_call.h"
+
+namespace eng {
+
+void Scheduler::RunFrame() {
+  size_t n = steps_.size();
+  size_t keep = 0;
+  for (size_t i = 0; i < n; ++i) {
+    bool again = false;
+    // Move out first: a step may add steps, which can reallocate the list.
+    Step step = std::move(steps_[i]);
+    SafeCall("Scheduler", [&] { again = step(); });
+    if (again) steps_[keep++] = std::move(step);
+  }
+  // Steps added during the pass sit after n; slide them down behind the survivors.
+  size_t total = steps_.size();
+  for (size_t i = n; i < total; ++i) steps_[keep++] = std::move(steps_[i]);
+  steps_.resize(keep);
+}
+
+}  // namespace eng

@@ -1,0 +1,231 @@
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "engine/json/json.h"
+
+namespace eng {
+namespace {
+
+bool IsBareChar(char c) {
+  return !std::isspace(static_cast<unsigned char>(c)) && c != '{' && c != '}' && c != '[' &&
+         c != ']' && c != ',' && c != ':' && c != '"' && c != '\'';
+}
+
+class Reader {
+public:
+  explicit Reader(std::string_view t) : t_(t) {}
+
+  Json Document() {
+    Json v = Value(0);
+    Skip();
+    if (i_ != t_.size()) Fail("unexpected text after the value");
+    return v;
+  }
+
+private:
+  [[noreturn]] void Fail(const std::string& what) {
+    throw JsonError("JSON at offset " + std::to_string(i_) + ": " + what);
+  }
+
+  void Skip() {
+    for (;;) {
+      while (i_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[i_]))) ++i_;
+      // Comments are tolerated as well.
+      if (i_ + 1 < t_.size() && t_[i_] == '/' && t_[i_ + 1] == '/') {
+        while (i_ < t_.size() && t_[i_] != '\n') ++i_;
+      } else if (i_ + 1 < t_.size() && t_[i_] == '/' && t_[i_ + 1] == '*') {
+        size_t end = t_.find("*/", i_ + 2);
+        i_ = end == std::string_view::npos ? t_.size() : end + 2;
+      } else {
+        return;
+      }
+    }
+  }
+
+  char Peek() {
+    Skip();
+    if (i_ >= t_.size()) Fail("unexpected end of text");
+    return t_[i_];
+  }
+
+  Json Value(int depth) {
+    if (depth > MaxJsonDepth) Fail("nested too deeply");
+    char c = Peek();
+    if (c == '{') return Object(depth);
+    if (c == '[') return Array(depth);
+    if (c == '"' || c == '\'') return Json(Quoted());
+    return Bare(false);
+  }
+
+  Json Object(int depth) {
+    ++i_;
+    Json obj = Json::object();
+    if (Peek() == '}') {
+      ++i_;
+      return obj;
+    }
+    for (;;) {
+      char c = Peek();
+      std::string key;
+      if (c == '"' || c == '\'')
+        key = Quoted();
+      else if (IsBareChar(c))
+        key = BareText();
+      else
+        Fail("expected a key");
+      if (Peek() != ':') Fail("expected ':' after key '" + key + "'");
+      ++i_;
+      obj[key] = Value(depth + 1);
+      c = Peek();
+      ++i_;
+      if (c == '}') return obj;
+      if (c != ',') Fail("expected ',' or '}'");
+      if (Peek() == '}') {  // trailing comma
+        ++i_;
+        return obj;
+      }
+    }
+  }
+
+  Json Array(int depth) {
+    ++i_;
+    Json arr = Json::array();
+    if (Peek() == ']') {
+      ++i_;
+      return arr;
+    }
+    for (;;) {
+      arr.push_back(Value(depth + 1));
+      char c = Peek();
+      ++i_;
+      if (c == ']') return arr;
+      if (c != ',') Fail("expected ',' or ']'");
+      if (Peek() == ']') {
+        ++i_;
+        return arr;
+      }
+    }
+  }
+
+  static void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+      out += char(cp);
+    } else if (cp < 0x800) {
+      out += char(0xC0 | (cp >> 6));
+      out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += char(0xE0 | (cp >> 12));
+      out += char(0x80 | ((cp >> 6) & 0x3F));
+      out += char(0x80 | (cp & 0x3F));
+    } else {
+      out += char(0xF0 | (cp >> 18));
+      out += char(0x80 | ((cp >> 12) & 0x3F));
+      out += char(0x80 | ((cp >> 6) & 0x3F));
+      out += char(0x80 | (cp & 0x3F));
+    }
+  }
+
+  unsigned Hex4() {
+    if (i_ + 4 > t_.size()) Fail("short \\u escape");
+    unsigned v = 0;
+    for (int k = 0; k < 4; ++k) {
+      char h = t_[i_++];
+      v <<= 4;
+      if (h >= '0' && h <= '9') v |= unsigned(h - '0');
+      else if (h >= 'a' && h <= 'f') v |= unsigned(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F') v |= unsigned(h - 'A' + 10);
+      else Fail("bad \\u escape");
+    }
+    return v;
+  }
+
+  std::string Quoted() {
+    char q = t_[i_++];
+    std::string out;
+    while (i_ < t_.size() && t_[i_] != q) {
+      char c = t_[i_++];
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (i_ >= t_.size()) break;
+      char e = t_[i_++];
+      switch (e) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'u': {
+          unsigned cp = Hex4();
+          if (cp >= 0xD800 && cp < 0xDC00 && i_ + 1 < t_.size() && t_[i_] == '\\' &&
+              t_[i_ + 1] == 'u') {
+            i_ += 2;
+            unsigned lo = Hex4();
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+          }
+          AppendUtf8(out, cp);
+          break;
+        }
+        default: out += e;
+      }
+    }
+    if (i_ >= t_.size()) Fail("unterminated string");
+    ++i_;
+    return out;
+  }
+
+  std::string BareText() {
+    size_t start = i_;
+    while (i_ < t_.size() && IsBareChar(t_[i_])) ++i_;
+    if (i_ == start) Fail("unexpected character");
+    return std::string(t_.substr(start, i_ - start));
+  }
+
+  // A bare word: a literal, a number, or else a string.
+  Json Bare(bool) {
+    std::string w = BareText();
+    if (w == "true") return true;
+    if (w == "false") return false;
+    if (w == "null") return nullptr;
+    Json num = Json::parse(w, nullptr, false);
+    if (!num.is_discarded() && num.is_number()) return num;
+    return Json(w);
+  }
+
+  std::string_view t_;
+  size_t i_ = 0;
+};
+
+}  // namespace
+
+// nlohmann recurses without a bound: refuse documents nested past MaxJsonDepth first.
+bool JsonTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inStr = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inStr) {
+      if (c == '\\') ++i;
+      else if (c == '"') inStr = false;
+    } else if (c == '"') {
+      inStr = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > MaxJsonDepth) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+Json ParseJson(std::string_view text) {
+  if (JsonTooDeep(text)) throw JsonError("JSON nested too deeply");
+  // Strict text is the common case and nlohmann reads it fastest.
+  Json strict = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (!strict.is_discarded()) return strict;
+  return Reader(text).Document();
+}
+
+}  // namespace eng

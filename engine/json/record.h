@@ -1,0 +1,199 @@
+#pragma once
+// Records to and from JSON. A record lists its fields once, in order:
+//
+//   struct VerInfo {
+//     int ver = 0;
+//     std::string msg;
+//     static void Fields(auto& self, auto& f) { f("ver", self.ver); f("msg", self.msg); }
+//   };
+//
+// Reading: a key that is absent keeps the constructor's value, an unknown key is ignored,
+// a value of the wrong kind keeps the field as it was. Writing follows field order.
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/json/json.h"
+
+namespace eng {
+
+namespace json_detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class T>
+struct IsMap<std::map<std::string, T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+struct Probe {
+  template <class V>
+  void operator()(const char*, V&) {}
+};
+template <class T>
+concept HasFields = requires(T& t, Probe& p) { T::Fields(t, p); };
+
+template <class T>
+void Read(const Json& j, T& out);
+template <class T>
+Json Write(const T& v);
+
+struct FieldReader {
+  const Json& obj;
+  template <class V>
+  void operator()(const char* key, V& field) {
+    auto it = obj.find(key);
+    if (it != obj.end()) Read(*it, field);
+  }
+};
+
+struct FieldWriter {
+  Json& obj;
+  template <class V>
+  void operator()(const char* key, const V& field) {
+    if constexpr (IsOptional<V>::value) {
+      if (field) obj[key] = Write(*field);
+    } else {
+      obj[key] = Write(field);
+    }
+  }
+};
+
+template <class T>
+void Read(const Json& j, T& out) {
+  if constexpr (std::is_same_v<T, Json>) {
+    out = j;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (j.is_boolean()) out = j.get<bool>();
+    else if (j.is_number()) out = j.get<double>() != 0;
+  } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+    using I = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>;
+    if (j.is_number_integer()) out = static_cast<T>(j.get<int64_t>());
+    else if (j.is_number_unsigned()) out = static_cast<T>(j.get<uint64_t>());
+    else if (j.is_number_float()) out = static_cast<T>(static_cast<typename I::type>(j.get<double>()));
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (j.is_number()) out = static_cast<T>(j.get<double>());
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (j.is_string()) out = j.get<std::string>();
+  } else if constexpr (std::is_same_v<T, glm::vec3>) {
+    if (j.is_object()) {
+      FieldReader r{j};
+      r("x", out.x);
+      r("y", out.y);
+      r("z", out.z);
+    }
+  } else if constexpr (IsVector<T>::value) {
+    if (!j.is_array()) return;
+    out.clear();
+    out.reserve(j.size());
+    for (const Json& e : j) {
+      typename T::value_type v{};
+      Read(e, v);
+      out.push_back(std::move(v));
+    }
+  } else if constexpr (IsMap<T>::value) {
+    if (!j.is_object()) return;
+    out.clear();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      typename T::mapped_type v{};
+      Read(it.value(), v);
+      out.emplace(it.key(), std::move(v));
+    }
+  } else if constexpr (IsOptional<T>::value) {
+    if (j.is_null()) return;
+    typename T::value_type v{};
+    Read(j, v);
+    out = std::move(v);
+  } else {
+    static_assert(HasFields<T>, "record types need a static Fields(self, f)");
+    if (!j.is_object()) return;
+    FieldReader r{j};
+    T::Fields(out, r);
+  }
+}
+
+template <class T>
+Json Write(const T& v) {
+  if constexpr (std::is_same_v<T, Json>) {
+    return v;
+  } else if constexpr (std::is_enum_v<T>) {
+    return static_cast<std::underlying_type_t<T>>(v);
+  } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+    return v;
+  } else if constexpr (std::is_same_v<T, glm::vec3>) {
+    Json o = Json::object();
+    o["x"] = v.x;
+    o["y"] = v.y;
+    o["z"] = v.z;
+    return o;
+  } else if constexpr (IsVector<T>::value) {
+    Json a = Json::array();
+    for (const auto& e : v) a.push_back(Write(e));
+    return a;
+  } else if constexpr (IsMap<T>::value) {
+    Json o = Json::object();
+    for (const auto& [k, e] : v) o[k] = Write(e);
+    return o;
+  } else if constexpr (IsOptional<T>::value) {
+    return v ? Write(*v) : Json(nullptr);
+  } else {
+    static_assert(HasFields<T>, "record types need a static Fields(self, f)");
+    Json o = Json::object();
+    FieldWriter w{o};
+    T::Fields(v, w);
+    return o;
+  }
+}
+
+}  // namespace json_detail
+
+// Fills `out` from a JSON object (keys absent keep out's values).
+template <class T>
+void FromJson(const Json& j, T& out) {
+  json_detail::Read(j, out);
+}
+
+template <class T>
+T FromJson(const Json& j) {
+  T out{};
+  json_detail::Read(j, out);
+  return out;
+}
+
+template <class T>
+Json ToJson(const T& v) {
+  return json_detail::Write(v);
+}
+
+// The record reader: no record for an empty text; JsonError for text that is not an object.
+template <class T>
+std::optional<T> ReadRecord(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return std::nullopt;
+  if (JsonTooDeep(text)) throw JsonError("JSON nested too deeply");
+  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded()) throw JsonError("not valid JSON");
+  if (!j.is_object()) throw JsonError("not a JSON object");
+  T out{};
+  json_detail::Read(j, out);
+  return out;
+}
+
+// The writer: fields in order, compact or indented by two spaces.
+template <class T>
+std::string WriteRecord(const T& v, bool indent = false) {
+  return ToJson(v).dump(indent ? 2 : -1);
+}
+
+}  // namespace eng

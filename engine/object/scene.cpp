@@ -1,0 +1,264 @@
+#include "engine/object/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/safe_call.h"
+
+namespace eng {
+namespace {
+
+std::string What(const char* phase, const Component& c) {
+  return std::string("Engine.") + phase + " '" + c.sceneObject().name + "'";
+}
+
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+  // Objects still here are torn down without callbacks; Unload ran them already.
+  components_.clear();
+  graveyardComponents_.clear();
+  graveyardObjects_.clear();
+  for (auto& o : objects_)
+    if (o) o->transform().SetParent(nullptr);
+  objects_.clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& o = *objects_.back();
+  if (parent) o.transform().SetParent(&parent->transform());
+  return o;
+}
+
+void Scene::Register(Component& c) { components_.push_back(&c); }
+
+void Scene::ComponentActivated(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    SafeCall(What("Awake", c), [&] { c.Awake(); });
+    // Awake may have disabled or destroyed it.
+    if (!c.isActiveAndEnabled() || c.destroyPending_) return;
+  }
+  if (!c.onEnableCalled_) {
+    c.onEnableCalled_ = true;
+    SafeCall(What("OnEnable", c), [&] { c.OnEnable(); });
+  }
+  if (!c.started_) pendingStart_.push_back(&c);
+}
+
+void Scene::ComponentDeactivated(Component& c) {
+  if (!c.onEnableCalled_) return;
+  c.onEnableCalled_ = false;
+  SafeCall(What("OnDisable", c), [&] { c.OnDisable(); });
+}
+
+void Scene::RunStarts() {
+  // Components created by a Start get theirs in the next frame.
+  std::vector<Component*> batch;
+  batch.swap(pendingStart_);
+  for (Component* c : batch) {
+    if (!c->IsAlive() || c->started_ || c->destroyPending_) continue;
+    if (!c->isActiveAndEnabled()) continue;  // queued again when it is activated
+    c->started_ = true;
+    SafeCall(What("Start", *c), [&] { c->Start(); });
+  }
+}
+
+void Scene::RunUpdates() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    SafeCall(What("Update", *c), [&] { c->Update(); });
+  }
+}
+
+void Scene::RunLateUpdates() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    SafeCall(What("LateUpdate", *c), [&] { c->LateUpdate(); });
+  }
+}
+
+void Scene::ForEachActive(const std::function<void(Component&)>& fn) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    fn(*c);
+  }
+}
+
+SceneObject* Scene::Find(const std::string& name) const {
+  for (const auto& o : objects_)
+    if (o && !o->destroyPending_ && o->name == name) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_)
+    if (o && !o->destroyPending_ && !o->transform().parent()) out.push_back(o.get());
+  return out;
+}
+
+void Scene::MarkDestroy(SceneObject& obj) {
+  obj.destroyPending_ = true;
+  for (auto& c : obj.components_) c->destroyPending_ = true;
+  for (Transform* t : obj.transform().children()) MarkDestroy(t->sceneObject());
+}
+
+void Scene::Destroy(SceneObject& obj) {
+  if (obj.destroyPending_ || !obj.IsAlive()) return;
+  // Disabled now so it takes no further part in the frame; freed at the frame's end.
+  pendingDestroy_.push_back(ObjectRef(&obj));
+  MarkDestroy(obj);
+}
+
+void Scene::Destroy(Component& c) {
+  if (c.destroyPending_ || !c.IsAlive()) return;
+  c.destroyPending_ = true;
+  pendingDestroy_.push_back(ObjectRef(&c));
+}
+
+void Scene::DestroyImmediate(SceneObject& obj) {
+  if (obj.IsAlive()) DestroyNow(obj);
+}
+
+void Scene::DestroyImmediate(Component& c) {
+  if (c.IsAlive()) DestroyNow(c);
+}
+
+void Scene::DestroyNow(Component& c) {
+  bool wasEnabled = c.onEnableCalled_;
+  c.destroyPending_ = true;
+  if (wasEnabled) {
+    c.onEnableCalled_ = false;
+    SafeCall(What("OnDisable", c), [&] { c.OnDisable(); });
+  }
+  if (c.awoken_) SafeCall(What("OnDestroy", c), [&] { c.OnDestroy(); });
+  c.Kill();
+  auto it = std::find(components_.begin(), components_.end(), &c);
+  if (it != components_.end()) *it = nullptr;
+  needsCompact_ = true;
+  auto& own = c.owner_->components_;
+  for (auto jt = own.begin(); jt != own.end(); ++jt) {
+    if (jt->get() == &c) {
+      graveyardComponents_.push_back(std::move(*jt));
+      own.erase(jt);
+      break;
+    }
+  }
+}
+
+void Scene::DestroyNow(SceneObject& obj) {
+  obj.destroyPending_ = true;
+  std::vector<Transform*> kids = obj.transform().children();
+  for (Transform* k : kids)
+    if (k->sceneObject().IsAlive()) DestroyNow(k->sceneObject());
+  for (auto& c : obj.components_) {
+    c->destroyPending_ = true;
+    if (c->onEnableCalled_) {
+      c->onEnableCalled_ = false;
+      SafeCall(What("OnDisable", *c), [&] { c->OnDisable(); });
+    }
+  }
+  for (auto& c : obj.components_) {
+    if (c->awoken_) SafeCall(What("OnDestroy", *c), [&] { c->OnDestroy(); });
+    c->Kill();
+    auto it = std::find(components_.begin(), components_.end(), c.get());
+    if (it != components_.end()) *it = nullptr;
+  }
+  obj.Kill();
+  obj.transform().SetParent(nullptr);
+  needsCompact_ = true;
+  for (auto& slot : objects_) {
+    if (slot.get() == &obj) {
+      graveyardObjects_.push_back(std::move(slot));
+      break;
+    }
+  }
+}
+
+void Scene::FlushDestroys() {
+  // OnDestroy handlers may destroy more; keep going until the queue is empty.
+  while (!pendingDestroy_.empty()) {
+    std::vector<ObjectRef> batch;
+    batch.swap(pendingDestroy_);
+    for (auto& r : batch) {
+      Object* o = r.Get();
+      if (!o) continue;
+      if (auto* so = dynamic_cast<SceneObject*>(o))
+        DestroyNow(*so);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyNow(*c);
+    }
+  }
+  graveyardComponents_.clear();
+  graveyardObjects_.clear();
+  if (needsCompact_) Compact();
+}
+
+void Scene::Compact() {
+  needsCompact_ = false;
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                    components_.end());
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [&](Component* c) {
+                                       return std::find(components_.begin(), components_.end(),
+                                                        c) == components_.end();
+                                     }),
+                      pendingStart_.end());
+}
+
+void Scene::DontDestroyOnLoad(SceneObject& obj) {
+  obj.transform().SetParent(nullptr, true);
+  obj.dontDestroyOnLoad_ = true;
+}
+
+std::vector<std::unique_ptr<SceneObject>> Scene::Unload() {
+  FlushDestroys();
+  std::vector<std::unique_ptr<SceneObject>> keep;
+  // Persistent trees are handed out whole, children included.
+  std::vector<SceneObject*> keepRoots;
+  for (SceneObject* r : RootObjects())
+    if (r->dontDestroyOnLoad_) keepRoots.push_back(r);
+  std::vector<SceneObject*> keepAll;
+  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+    keepAll.push_back(&o);
+    for (Transform* t : o.transform().children()) collect(t->sceneObject());
+  };
+  for (SceneObject* r : keepRoots) collect(*r);
+  for (auto& slot : objects_) {
+    if (slot && std::find(keepAll.begin(), keepAll.end(), slot.get()) != keepAll.end()) {
+      for (auto& c : slot->components_) {
+        auto it = std::find(components_.begin(), components_.end(), c.get());
+        if (it != components_.end()) *it = nullptr;
+      }
+      keep.push_back(std::move(slot));
+    }
+  }
+  for (SceneObject* r : RootObjects())
+    if (r->IsAlive()) DestroyNow(*r);
+  pendingDestroy_.clear();
+  graveyardComponents_.clear();
+  graveyardObjects_.clear();
+  Compact();
+  return keep;
+}
+
+void Scene::Adopt(std::unique_ptr<SceneObject> obj) {
+  obj->scene_ = this;
+  for (auto& c : obj->components_) {
+    components_.push_back(c.get());
+    if (c->isActiveAndEnabled() && !c->started_) pendingStart_.push_back(c.get());
+  }
+  objects_.push_back(std::move(obj));
+}
+
+}  // namespace eng

@@ -1,0 +1,91 @@
+#pragma once
+// A scene owns its objects. Components are kept in one list in the order they were added,
+// which is the order of the per-frame calls. Destroy is deferred to the end of the frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/scene_object.h"
+
+namespace eng {
+
+class Scene {
+public:
+  explicit Scene(std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Marks the object (and its children) or component for destruction at the end of the frame.
+  void Destroy(SceneObject& obj);
+  void Destroy(Component& c);
+  void DestroyImmediate(SceneObject& obj);
+  void DestroyImmediate(Component& c);
+  void DontDestroyOnLoad(SceneObject& obj);
+
+  // First active-and-enabled component of a kind, in creation order.
+  template <class T>
+  T* FindFirst() const {
+    for (Component* c : components_)
+      if (c && !c->destroyPending_)
+        if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) return t;
+    return nullptr;
+  }
+  // Like FindFirst, also on inactive objects.
+  template <class T>
+  T* FindFirstIncludingInactive() const {
+    for (Component* c : components_)
+      if (c && !c->destroyPending_)
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && !c->destroyPending_)
+        if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) out.push_back(t);
+    return out;
+  }
+  SceneObject* Find(const std::string& name) const;
+  std::vector<SceneObject*> RootObjects() const;
+  size_t objectCount() const { return objects_.size(); }
+
+  // Frame phases, called by the engine.
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void ForEachActive(const std::function<void(Component&)>& fn);
+  void FlushDestroys();
+  // Scene teardown: OnDisable/OnDestroy for everything, persistent objects handed out.
+  std::vector<std::unique_ptr<SceneObject>> Unload();
+  void Adopt(std::unique_ptr<SceneObject> obj);
+
+  // Called by SceneObject.
+  // Awake when first active, OnEnable, and Start queued; and the way back.
+  void ComponentActivated(Component& c);
+  void ComponentDeactivated(Component& c);
+  void Register(Component& c);
+
+private:
+  void DestroyNow(SceneObject& obj);
+  void DestroyNow(Component& c);
+  void MarkDestroy(SceneObject& obj);
+  void Compact();
+
+  std::string name_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingStart_;
+  std::vector<ObjectRef> pendingDestroy_;
+  // Objects destroyed during the frame; freed at its end so a running call never loses `this`.
+  std::vector<std::unique_ptr<SceneObject>> graveyardObjects_;
+  std::vector<std::unique_ptr<Component>> graveyardComponents_;
+  bool needsCompact_ = false;
+};
+
+}  // namespace eng

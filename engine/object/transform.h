@@ -1,0 +1,52 @@
+#pragma once
+// Local position, rotation and scale with parent and children; world values derived.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+namespace eng {
+
+class SceneObject;
+
+class Transform {
+public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+  ~Transform();
+
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+
+  SceneObject& sceneObject() const { return *owner_; }
+  Transform* parent() const { return parent_; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Keeps the local values when worldPositionStays is false, the world pose otherwise.
+  void SetParent(Transform* parent, bool worldPositionStays = false);
+
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 WorldMatrix() const;
+  glm::vec3 position() const;
+  void SetPosition(const glm::vec3& world);
+  glm::quat rotation() const;
+  void SetRotation(const glm::quat& world);
+  glm::vec3 lossyScale() const;
+  glm::vec3 localEulerAngles() const;  // degrees
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  glm::vec3 forward() const;
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+  void Rotate(const glm::vec3& eulerDegrees);  // in local space
+
+private:
+  void Detach();
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#include "src/scenes/scenes.h"
+
+#include "engine/core/engine.h"
+#include "src/core/scene_loader.h"
+
+void RegisterScenes(eng::Engine& engine) {
+  auto& sm = engine.scenes();
+  // Each scene's builder lives beside its templates; the empty ones are filled in as the
+  // scenes are made.
+  for (const char* name : {SceneNames::Loader, SceneNames::Start, SceneNames::Game,
+                           SceneNames::Editor, SceneNames::Winner})
+    if (!sm.Has(name)) sm.Register(name, [](eng::Scene&) {});
+}
