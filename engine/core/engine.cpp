@@ -38,7 +38,12 @@ bool Engine::HasCurrent() { return gCurrent != nullptr; }
 bool Engine::Boot(const std::string& firstScene) { return scenes_.LoadNow(firstScene); }
 
 void Engine::RunFrame() {
+  input_.BeginFrame();
   for (auto& s : systems_) s->OnPlatformEvents(*this);
+  std::vector<std::function<void(Input&)>> injected;
+  injected.swap(pendingInput_);
+  for (auto& e : injected) e(input_);
+  for (auto& s : systems_) s->OnInputReady(*this);
   clock_->Tick();
   time_.Advance(clock_->Now());
   Scene& sc = scene();

@@ -9,7 +9,9 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/core/scheduler.h"
+#include "engine/input/input.h"
 #include "engine/object/scene_manager.h"
+#include "engine/platform/screen.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 
@@ -32,6 +34,11 @@ public:
   FrameTime& mutableTime() { return time_; }
   Clock& clock() { return *clock_; }
   Scheduler& scheduler() { return scheduler_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  // Applied at the start of the next frame, after the backend's own events: how tests and
+  // replays press fingers and keys.
+  void InjectInput(std::function<void(Input&)> event) { pendingInput_.push_back(std::move(event)); }
 
   template <class T, class... Args>
   T& AddSystem(Args&&... args) {
@@ -71,6 +78,9 @@ private:
   FrameTime time_;
   SceneManager scenes_;
   Scheduler scheduler_;
+  Input input_;
+  Screen screen_;
+  std::vector<std::function<void(Input&)>> pendingInput_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   int targetFrameRate_ = -1;
   int vSyncCount_ = 1;

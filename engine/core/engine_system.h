@@ -10,7 +10,8 @@ class Scene;
 class EngineSystem {
 public:
   virtual ~EngineSystem() = default;
-  virtual void OnPlatformEvents(Engine&) {}  // input, pointer events to the UI, app pause
+  virtual void OnPlatformEvents(Engine&) {}  // the backend reads its events into Input
+  virtual void OnInputReady(Engine&) {}      // input complete: pointer events to the UI
   virtual void OnPhysics(Engine&) {}         // physics step and trigger contacts
   virtual void OnTasks(Engine&) {}           // tweens, after the timed tasks
   virtual void OnRender(Engine&) {}

@@ -1,0 +1,54 @@
+#pragma once
+// What the UI draws each frame, in screen points (origin bottom-left, y up), back to front.
+// The UI fills it; a renderer backend draws it over the 3D scene.
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "engine/render/color.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+
+struct Vertex2D {
+  glm::vec2 pos;
+  glm::vec2 uv;
+  Color color;
+};
+
+struct DrawCmd2D {
+  TexturePtr texture;  // none: plain colour
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+class DrawList2D {
+public:
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+  }
+  // Corners given bottom-left, bottom-right, top-right, top-left.
+  void AddQuad(const glm::vec2 p[4], const glm::vec2 uv[4], const Color& c, const TexturePtr& tex) {
+    uint32_t base = uint32_t(vertices.size());
+    for (int i = 0; i < 4; ++i) vertices.push_back({p[i], uv[i], c});
+    if (commands.empty() || commands.back().texture != tex)
+      commands.push_back({tex, uint32_t(indices.size()), 0});
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
+    commands.back().indexCount += 6;
+  }
+  void AddRect(glm::vec2 min, glm::vec2 max, const Color& c, const TexturePtr& tex = nullptr,
+               glm::vec2 uvMin = {0, 1}, glm::vec2 uvMax = {1, 0}) {
+    const glm::vec2 p[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    const glm::vec2 uv[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
+    AddQuad(p, uv, c, tex);
+  }
+
+  std::vector<Vertex2D> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<DrawCmd2D> commands;
+};
+
+}  // namespace eng
