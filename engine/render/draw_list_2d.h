@@ -52,3 +52,15 @@ public:
 };
 
 }  // namespace eng
+
+namespace eng {
+
+// An engine system that has 2D drawing for the frame (the UI). A renderer backend finds it
+// with Engine::GetSystem<DrawList2DSource>() and draws it last.
+class DrawList2DSource {
+public:
+  virtual ~DrawList2DSource() = default;
+  virtual const DrawList2D& FrameDrawList2D() const = 0;
+};
+
+}  // namespace eng
