@@ -1,0 +1,86 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/safe_call.h"
+#include "engine/object/scene.h"
+#include "engine/physics/rigidbody.h"
+
+namespace eng {
+namespace {
+
+struct Entry {
+  Collider* c;
+  WorldShape shape;
+  Bounds bounds;
+};
+
+bool SamePair(const Collider* a, const Collider* b, const Collider* c, const Collider* d) {
+  return a == c && b == d;
+}
+
+}  // namespace
+
+void PhysicsWorld::OnPhysics(Engine& engine) { Step(engine.scene(), engine.time().deltaTime); }
+
+void PhysicsWorld::Step(Scene& scene, float dt) {
+  for (Rigidbody* body : scene.FindAll<Rigidbody>()) body->Integrate(gravity, dt);
+
+  std::vector<Pair> now;
+  FindContacts(scene, now);
+  std::vector<Pair> started;
+  for (const Pair& p : now) {
+    bool known = std::any_of(touching_.begin(), touching_.end(), [&](const Pair& q) {
+      return q.a && q.b && SamePair(p.ka, p.kb, q.ka, q.kb);
+    });
+    if (!known) started.push_back(p);
+  }
+  // Pairs that separated, or lost a collider, are forgotten here.
+  touching_ = std::move(now);
+  for (Pair& p : started) {
+    // A handler may disable or destroy either side; each call checks again.
+    if (Collider* a = p.a.Get(); a && p.b) Notify(*a, *p.b);
+    if (Collider* b = p.b.Get(); b && p.a) Notify(*b, *p.a);
+  }
+}
+
+void PhysicsWorld::FindContacts(Scene& scene, std::vector<Pair>& now) {
+  std::vector<Entry> live;
+  for (Collider* c : scene.FindAll<Collider>()) {
+    WorldShape s = c->GetWorldShape();
+    live.push_back({c, s, BoundsOf(s)});
+  }
+  std::sort(live.begin(), live.end(),
+            [](const Entry& x, const Entry& y) { return x.bounds.min.z < y.bounds.min.z; });
+  for (size_t i = 0; i < live.size(); ++i) {
+    const Entry& x = live[i];
+    for (size_t j = i + 1; j < live.size() && live[j].bounds.min.z <= x.bounds.max.z; ++j) {
+      const Entry& y = live[j];
+      if (!x.c->isTrigger && !y.c->isTrigger) continue;
+      if (&x.c->sceneObject() == &y.c->sceneObject()) continue;
+      if (!x.bounds.Intersects(y.bounds) || !Overlaps(x.shape, y.shape)) continue;
+      const Collider* ka = std::min(x.c, y.c, std::less<>());
+      const Collider* kb = std::max(x.c, y.c, std::less<>());
+      now.push_back({Ref<Collider>(x.c), Ref<Collider>(y.c), ka, kb});
+    }
+  }
+}
+
+void PhysicsWorld::Notify(Collider& self, Collider& other) {
+  SceneObject& obj = self.sceneObject();
+  if (obj.destroyPending() || !obj.activeInHierarchy()) return;
+  // Components added by a handler get the next contact, not this one.
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : obj.components()) targets.emplace_back(c.get());
+  Ref<Collider> otherRef(&other);
+  for (auto& r : targets) {
+    Component* c = r.Get();
+    Collider* o = otherRef.Get();
+    if (!o) return;
+    if (!c || !c->isActiveAndEnabled() || obj.destroyPending()) continue;
+    SafeCall("Physics.OnTriggerEnter '" + obj.name + "'", [&] { c->OnTriggerEnter(*o); });
+  }
+}
+
+}  // namespace eng
