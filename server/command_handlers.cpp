@@ -1,0 +1,217 @@
+#include "server/command_handlers.h"
+
+#include <cctype>
+#include <cstdio>
+#include <limits>
+
+#include "server/json_depth.h"
+#include "server/level_check.h"
+#include "server/query.h"
+#include "server/token_hash.h"
+
+namespace srv {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Longest name or platform id a player may register with.
+constexpr size_t MaxNameBytes = 256;
+
+// A parameter that is missing or of the wrong kind; the answer is a 400 naming it.
+struct BadParam {
+  std::string text;
+};
+
+const Json& Field(const Json& param, const char* key) {
+  auto it = param.find(key);
+  if (it == param.end()) throw BadParam{std::string("param.") + key + " is missing"};
+  return *it;
+}
+
+int64_t Int32Param(const Json& param, const char* key) {
+  const Json& v = Field(param, key);
+  if (v.is_number_integer()) {
+    int64_t n = v.get<int64_t>();
+    if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max()))
+      throw BadParam{std::string("param.") + key + " is out of range"};
+    if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
+      return n;
+    throw BadParam{std::string("param.") + key + " is out of range"};
+  }
+  throw BadParam{std::string("param.") + key + " is not an integer"};
+}
+
+std::string StringParam(const Json& param, const char* key) {
+  const Json& v = Field(param, key);
+  if (!v.is_string()) throw BadParam{std::string("param.") + key + " is not a string"};
+  std::string s = v.get<std::string>();
+  if (s.size() > MaxNameBytes) throw BadParam{std::string("param.") + key + " is too long"};
+  return s;
+}
+
+const Json& ObjectParam(const Json& param, const char* key) {
+  const Json& v = Field(param, key);
+  if (!v.is_object()) throw BadParam{std::string("param.") + key + " is not an object"};
+  return v;
+}
+
+// An integer number of the envelope; "uid" and "app_ver" fit in 64 bits.
+std::optional<int64_t> EnvelopeInt(const Json& v) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(v.get<uint64_t>());
+  }
+  if (v.is_number_integer()) return v.get<int64_t>();
+  return std::nullopt;
+}
+
+Reply Ok(Json body, std::string command) {
+  Reply r;
+  r.body = body.dump();
+  r.logWhat = std::move(command);
+  return r;
+}
+
+}  // namespace
+
+Reply ErrorReply(int status, std::string_view text, std::string logWhat) {
+  Reply r;
+  r.status = status;
+  r.body = Json{{"error", text}}.dump();
+  r.logWhat = std::move(logWhat);
+  return r;
+}
+
+Reply CommandHandlers::Handle(const RequestView& request) {
+  if (request.method != "GET" && request.method != "HEAD")
+    return ErrorReply(405, "commands are GET requests");
+  auto [path, query] = Split(request.target);
+  if (path != "/") return ErrorReply(404, "not found");
+  auto data = DataParameter(query);
+  if (!data) return ErrorReply(400, "missing or badly escaped data parameter");
+  if (JsonDeeperThan(*data, MaxJsonDepth)) return ErrorReply(400, "envelope nested too deeply");
+  Json envelope = Json::parse(*data, nullptr, /*allow_exceptions=*/false);
+  if (envelope.is_discarded()) return ErrorReply(400, "envelope is not JSON");
+  if (!envelope.is_object()) return ErrorReply(400, "envelope is not an object");
+  auto cmd = envelope.find("cmd");
+  auto param = envelope.find("param");
+  auto uid = envelope.find("uid");
+  auto appVer = envelope.find("app_ver");
+  if (cmd == envelope.end() || !cmd->is_string())
+    return ErrorReply(400, "envelope.cmd is not a string");
+  if (param == envelope.end() || !param->is_object())
+    return ErrorReply(400, "envelope.param is not an object");
+  if (uid == envelope.end() || !uid->is_number())
+    return ErrorReply(400, "envelope.uid is not a number");
+  if (appVer == envelope.end() || !appVer->is_number())
+    return ErrorReply(400, "envelope.app_ver is not a number");
+  auto uidValue = EnvelopeInt(*uid);
+  auto appVerValue = EnvelopeInt(*appVer);
+  if (!uidValue || *uidValue < 0) return ErrorReply(400, "envelope.uid is not a user id");
+  if (!appVerValue) return ErrorReply(400, "envelope.app_ver is not a whole number");
+
+  using Handler = Reply (CommandHandlers::*)(const Call&);
+  static const std::pair<const char*, Handler> Table[] = {
+      {"REGISTER", &CommandHandlers::Register},
+      {"GET_USER", &CommandHandlers::GetUser},
+      {"DOWNLOAD_SAVE", &CommandHandlers::DownloadSave},
+      {"UPLOAD_MAP", &CommandHandlers::UploadMap},
+      {"UPLOAD_USER_STAT", &CommandHandlers::UploadUserStat},
+  };
+  const std::string& name = cmd->get_ref<const std::string&>();
+  for (const auto& [command, handler] : Table) {
+    if (name != command) continue;
+    try {
+      Call call{*param, *uidValue, ProvenUid(*uidValue, request.authorization), *appVerValue,
+                request.client};
+      return (this->*handler)(call);
+    } catch (const BadParam& e) {
+      return ErrorReply(400, e.text, command);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "monowheel-server> %s failed: %s\n", command, e.what());
+      return ErrorReply(500, "internal error", command);
+    }
+  }
+  return ErrorReply(400, "unknown command", "unknown");
+}
+
+int64_t CommandHandlers::ProvenUid(int64_t uid, std::string_view authorization) {
+  constexpr std::string_view Scheme = "bearer ";
+  if (uid <= 0 || authorization.size() <= Scheme.size()) return 0;
+  for (size_t i = 0; i < Scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(authorization[i])) != Scheme[i]) return 0;
+  std::string_view token = authorization.substr(Scheme.size());
+  while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
+  while (!token.empty() && token.back() == ' ') token.remove_suffix(1);
+  if (token.empty()) return 0;
+  auto stored = storage_.Local().TokenHash(uid);
+  return stored && SameHash(Sha256Hex(token), *stored) ? uid : 0;
+}
+
+std::optional<Reply> CommandHandlers::Limit(const std::string& client, const char* command) {
+  int retry = 0;
+  if (limiter_.Take(client + " " + command, RateLimiter::Clock::now(), &retry)) return std::nullopt;
+  Reply r = ErrorReply(429, "too many requests, try again later", command);
+  r.retryAfterSeconds = retry;
+  return r;
+}
+
+Reply CommandHandlers::Register(const Call& call) {
+  std::string name = StringParam(call.param, "name");
+  std::string googleId = StringParam(call.param, "google_id");
+  if (auto limited = Limit(call.client, "REGISTER")) return *limited;
+  std::string token = NewToken();
+  Storage& db = storage_.Local();
+  int64_t id = db.AddPlayer(name, googleId, Sha256Hex(token));
+  return Ok({{"user_id", id}, {"map_list", db.MapList(id)}, {"token", token}}, "REGISTER");
+}
+
+Reply CommandHandlers::GetUser(const Call& call) {
+  std::string googleId = StringParam(call.param, "google_id");
+  // An empty platform id names nobody; answering a player for it would hand every
+  // player without an account the same id.
+  int64_t id = googleId.empty() ? 0 : storage_.Local().FindPlayer(googleId);
+  return Ok({{"user_id", id}}, "GET_USER");
+}
+
+Reply CommandHandlers::DownloadSave(const Call& call) {
+  int64_t since = Int32Param(call.param, "save_version");
+  if (call.provenUid == 0) return ErrorReply(403, "this user's token is required", "DOWNLOAD_SAVE");
+  auto save = storage_.Local().LoadSave(call.provenUid);
+  Reply r;
+  r.logWhat = "DOWNLOAD_SAVE";
+  // The stored text is our own compact JSON, so it goes out without a second parse.
+  if (save && (since == -1 || save->ver > since))
+    r.body = "{\"save_file\":" + save->data + "}";
+  else
+    r.body = "{\"save_file\":null}";
+  return r;
+}
+
+Reply CommandHandlers::UploadMap(const Call& call) {
+  MapUpload u;
+  u.mapId = Int32Param(call.param, "map_id");
+  u.ver = Int32Param(call.param, "ver");
+  const Json& level = Field(call.param, "data");
+  std::string why;
+  if (!IsLevelObject(level, &why)) throw BadParam{"param.data: " + why};
+  if (auto limited = Limit(call.client, "UPLOAD_MAP")) return *limited;
+  u.userId = call.provenUid;
+  u.claimedUid = call.uid;
+  u.appVer = call.appVer;
+  u.data = level.dump();
+  u.client = call.client;
+  int64_t row = storage_.Local().AddMap(u);
+  return Ok({{"stored", true}, {"id", row}}, "UPLOAD_MAP");
+}
+
+Reply CommandHandlers::UploadUserStat(const Call& call) {
+  int64_t ver = Int32Param(call.param, "save_ver");
+  const Json& save = ObjectParam(call.param, "save");
+  if (call.provenUid == 0)
+    return ErrorReply(403, "this user's token is required", "UPLOAD_USER_STAT");
+  bool stored = storage_.Local().StoreSave(call.provenUid, ver, save.dump());
+  return Ok({{"stored", stored}}, "UPLOAD_USER_STAT");
+}
+
+}  // namespace srv

@@ -1,0 +1,42 @@
+#pragma once
+// The commands of the command port: GET /?data=<envelope>, one JSON answer each.
+#include <nlohmann/json.hpp>
+
+#include "server/rate_limiter.h"
+#include "server/reply.h"
+#include "server/storage.h"
+
+namespace srv {
+
+class CommandHandlers {
+public:
+  CommandHandlers(StoragePool& storage, RateLimiter& limiter)
+      : storage_(storage), limiter_(limiter) {}
+
+  Reply Handle(const RequestView& request);
+
+private:
+  using Json = nlohmann::ordered_json;
+  struct Call {
+    const Json& param;
+    int64_t uid;        // as the envelope claims it
+    int64_t provenUid;  // the uid when the bearer token belongs to it, else 0
+    int64_t appVer;
+    const std::string& client;
+  };
+
+  Reply Register(const Call& call);
+  Reply GetUser(const Call& call);
+  Reply DownloadSave(const Call& call);
+  Reply UploadMap(const Call& call);
+  Reply UploadUserStat(const Call& call);
+
+  int64_t ProvenUid(int64_t uid, std::string_view authorization);
+  // Empty when allowed; else the 429 answer.
+  std::optional<Reply> Limit(const std::string& client, const char* command);
+
+  StoragePool& storage_;
+  RateLimiter& limiter_;
+};
+
+}  // namespace srv

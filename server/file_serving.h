@@ -1,0 +1,26 @@
+#pragma once
+// The file port: GET /<version>/<name> answers <content>/<version>/<name> as JSON.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/reply.h"
+
+namespace srv {
+
+// A request path made safe: "version/name/parts", each part a plain name (no "", ".", ".."
+// or leading dot, no NUL or backslash), at least a version and a file name. None otherwise.
+std::optional<std::string> NormaliseFilePath(std::string_view decodedPath);
+
+class FileServer {
+public:
+  explicit FileServer(std::filesystem::path content);
+
+  Reply Handle(const RequestView& request);
+
+private:
+  std::filesystem::path content_;
+};
+
+}  // namespace srv

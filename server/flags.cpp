@@ -1,0 +1,143 @@
+#include "server/flags.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace srv {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+using ValueFn = std::function<bool(const std::string&)>;
+
+// Walks "--name value", "--name=value" and bare switches; returns an error text or "".
+std::string Walk(const std::vector<std::string>& args, const std::map<std::string, ValueFn>& valued,
+                 bool& help) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    if (a == "--help" || a == "-h") {
+      help = true;
+      continue;
+    }
+    std::string value;
+    bool inlineValue = false;
+    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      inlineValue = true;
+    }
+    auto v = valued.find(a);
+    if (v == valued.end()) return "unknown option '" + args[i] + "'";
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) return "option " + a + " needs a value";
+      value = args[++i];
+    }
+    if (!v->second(value)) return "bad value '" + value + "' for " + a;
+  }
+  return "";
+}
+
+ValueFn Port(uint16_t& out) {
+  return [&out](const std::string& v) { return ParseNumber(v, out); };
+}
+
+ValueFn Text(std::string& out) {
+  return [&out](const std::string& v) {
+    out = v;
+    return !v.empty();
+  };
+}
+
+ValueFn Ranged(int& out, int lo, int hi) {
+  return [&out, lo, hi](const std::string& v) {
+    return ParseNumber(v, out) && out >= lo && out <= hi;
+  };
+}
+
+}  // namespace
+
+std::string ServerUsage() {
+  return "Usage: monowheel-server [options]\n"
+         "       monowheel-server publish --content DIR --version V --from FOLDER\n"
+         "\n"
+         "Serving:\n"
+         "  --db PATH              SQLite database (default <data folder>/server.db)\n"
+         "  --content DIR          per-version file folders (default <data folder>/content)\n"
+         "  --bind ADDR            address to listen on (default 127.0.0.1)\n"
+         "  --command-port N       port of the commands (default 8888; 0 picks a free one)\n"
+         "  --file-port N          port of the files (default 80; 0 picks a free one)\n"
+         "  --max-request BYTES    longest request head, the query included (default 8 MiB)\n"
+         "  --threads N            worker threads (default 4)\n"
+         "  --idle-timeout S       seconds a kept-alive connection may wait (default 15)\n"
+         "  --request-timeout S    seconds to read one request or write its answer (default 30)\n"
+         "  --rate-burst N         REGISTER and UPLOAD_MAP requests an address may make at once\n"
+         "                         (default 20)\n"
+         "  --rate-per-minute N    how fast that allowance refills (default 30)\n"
+         "  --help                 this text\n"
+         "\n"
+         "Publishing copies FOLDER/file_list.json and the files it names into DIR/V, swapping\n"
+         "the new folder in whole, so a player never fetches half a version.\n"
+         "\n"
+         "The data folder is $XDG_DATA_HOME/monowheel-server (or "
+         "~/.local/share/monowheel-server).\n"
+         "The access log goes to standard output, everything else to standard error.\n";
+}
+
+std::string DefaultDataFolder() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    return std::string(x) + "/monowheel-server";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::string(h) + "/.local/share/monowheel-server";
+  return "monowheel-server-data";
+}
+
+Parsed<ServerFlags> ParseServerFlags(const std::vector<std::string>& args) {
+  ServerFlags f;
+  std::map<std::string, ValueFn> valued = {
+      {"--db", Text(f.db)},
+      {"--content", Text(f.content)},
+      {"--bind", Text(f.bind)},
+      {"--command-port", Port(f.commandPort)},
+      {"--file-port", Port(f.filePort)},
+      {"--max-request",
+       [&](const std::string& v) {
+         return ParseNumber(v, f.maxRequest) && f.maxRequest >= 1024 &&
+                f.maxRequest <= (size_t{1} << 30);
+       }},
+      {"--threads", Ranged(f.threads, 1, 256)},
+      {"--idle-timeout", Ranged(f.idleSeconds, 1, 3600)},
+      {"--request-timeout", Ranged(f.requestSeconds, 1, 3600)},
+      {"--rate-burst", Ranged(f.rateBurst, 1, 1000000)},
+      {"--rate-per-minute",
+       [&](const std::string& v) {
+         return ParseNumber(v, f.ratePerMinute) && f.ratePerMinute > 0 && f.ratePerMinute <= 1e7;
+       }},
+  };
+  std::string error = Walk(args, valued, f.help);
+  if (!error.empty()) return {std::nullopt, error};
+  if (f.db.empty()) f.db = DefaultDataFolder() + "/server.db";
+  if (f.content.empty()) f.content = DefaultDataFolder() + "/content";
+  return {f, ""};
+}
+
+Parsed<PublishFlags> ParsePublishFlags(const std::vector<std::string>& args) {
+  PublishFlags f;
+  std::map<std::string, ValueFn> valued = {
+      {"--content", Text(f.content)}, {"--version", Text(f.version)}, {"--from", Text(f.from)}};
+  std::string error = Walk(args, valued, f.help);
+  if (!error.empty()) return {std::nullopt, error};
+  if (f.help) return {f, ""};
+  if (f.content.empty()) f.content = DefaultDataFolder() + "/content";
+  if (f.version.empty() || f.from.empty())
+    return {std::nullopt, "publish needs --version and --from"};
+  return {f, ""};
+}
+
+}  // namespace srv

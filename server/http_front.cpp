@@ -1,0 +1,261 @@
+#include "server/http_front.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+namespace srv {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+// Commands and files are GET requests; a body is never needed.
+constexpr size_t MaxBodyBytes = 64 * 1024;
+constexpr size_t FirstReadBytes = 16 * 1024;
+
+const char* ContentType(int status) {
+  return status == 200 || status >= 400 ? "application/json" : "text/plain";
+}
+
+}  // namespace
+
+class Session;
+
+struct HttpFront::Shared {
+  FrontLimits limits;
+  AccessLog& log;
+  std::atomic<bool> stopping{false};
+  mutable std::mutex mu;
+  std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
+  std::vector<std::shared_ptr<tcp::acceptor>> acceptors;
+
+  Shared(FrontLimits l, AccessLog& a) : limits(l), log(a) {}
+};
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+  Session(tcp::socket socket, std::shared_ptr<HttpFront::Shared> shared, std::string portName,
+          std::shared_ptr<Handler> handler)
+      : stream_(std::move(socket)),
+        shared_(std::move(shared)),
+        portName_(std::move(portName)),
+        handler_(std::move(handler)),
+        buffer_(shared_->limits.maxRequest + MaxBodyBytes + FirstReadBytes) {
+    beast::error_code ec;
+    auto ep = stream_.socket().remote_endpoint(ec);
+    client_ = ec ? "-" : ep.address().to_string();
+  }
+
+  ~Session() {
+    std::lock_guard lock(shared_->mu);
+    shared_->sessions.erase(this);
+  }
+
+  void Start() {
+    {
+      std::lock_guard lock(shared_->mu);
+      shared_->sessions[this] = weak_from_this();
+    }
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->WaitForRequest(); });
+  }
+
+  // Called on any thread when the server stops: an idle connection closes at once.
+  void StopIfIdle() {
+    asio::post(stream_.get_executor(), [self = shared_from_this()] {
+      if (self->idle_) self->stream_.cancel();
+    });
+  }
+
+private:
+  // Idle phase: a kept-alive connection may wait up to the idle time for its next request.
+  void WaitForRequest() {
+    if (shared_->stopping) return Close();
+    if (buffer_.size() > 0) return ReadRequest();
+    idle_ = true;
+    stream_.expires_after(shared_->limits.idle);
+    stream_.async_read_some(buffer_.prepare(FirstReadBytes),
+                            [self = shared_from_this()](beast::error_code ec, size_t n) {
+                              self->idle_ = false;
+                              if (ec) return self->Close();
+                              self->buffer_.commit(n);
+                              self->ReadRequest();
+                            });
+  }
+
+  // Request phase: the whole request must arrive within the request time.
+  void ReadRequest() {
+    started_ = std::chrono::steady_clock::now();
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(
+        std::min<size_t>(shared_->limits.maxRequest, std::numeric_limits<std::uint32_t>::max())));
+    parser_->body_limit(MaxBodyBytes);
+    stream_.expires_after(shared_->limits.request);
+    http::async_read(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, size_t n) { self->OnRead(ec, n); });
+  }
+
+  void OnRead(beast::error_code ec, size_t bytes) {
+    if (ec == http::error::end_of_stream || ec == asio::error::eof ||
+        ec == asio::error::operation_aborted || ec == asio::error::connection_reset)
+      return Close();
+    if (ec == http::error::header_limit) {
+      // A head that ends its first line inside the limit has too many headers instead.
+      auto data = buffer_.cdata();
+      std::string_view seen(static_cast<const char*>(data.data()),
+                            std::min(data.size(), shared_->limits.maxRequest));
+      bool lineEnded = seen.find("\r\n") != std::string_view::npos;
+      return Refuse(lineEnded ? 431 : 414,
+                    lineEnded ? "request headers too large" : "request too long", buffer_.size());
+    }
+    if (ec == http::error::body_limit) return Refuse(413, "request body too large", buffer_.size());
+    if (ec == beast::error::timeout) return Refuse(408, "request timed out", buffer_.size());
+    if (ec) {
+      // A parser fault gets an answer; a broken connection does not.
+      if (ec.category() == http::make_error_code(http::error::bad_target).category())
+        return Refuse(400, "malformed request", buffer_.size());
+      return Close();
+    }
+
+    auto& req = parser_->get();
+    RequestView view;
+    view.method = req.method_string();
+    view.target = req.target();
+    if (auto it = req.find(http::field::authorization); it != req.end())
+      view.authorization = it->value();
+    view.client = client_;
+    Reply reply = (*handler_)(view);
+    bool keepAlive = req.keep_alive() && !shared_->stopping;
+    Respond(std::move(reply), req.version(), keepAlive, bytes);
+  }
+
+  void Refuse(int status, const char* text, size_t bytes) {
+    Respond(ErrorReply(status, text), 11, false, bytes);
+  }
+
+  void Respond(Reply reply, unsigned version, bool keepAlive, size_t requestBytes) {
+    res_ = {};
+    res_.version(version);
+    res_.result(static_cast<http::status>(reply.status));
+    res_.set(http::field::server, "monowheel-server");
+    res_.set(http::field::content_type, ContentType(reply.status));
+    if (reply.retryAfterSeconds > 0)
+      res_.set(http::field::retry_after, std::to_string(reply.retryAfterSeconds));
+    if (reply.status == 405) res_.set(http::field::allow, "GET, HEAD");
+    size_t bodyBytes = reply.body.size();
+    if (reply.headOnly) {
+      res_.content_length(bodyBytes);
+    } else {
+      res_.body() = std::move(reply.body);
+      res_.prepare_payload();
+    }
+    res_.keep_alive(keepAlive);
+    shared_->log.Write(
+        {client_, portName_, reply.logWhat, reply.status, requestBytes, bodyBytes,
+         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+             .count()});
+    stream_.expires_after(shared_->limits.request);
+    http::async_write(stream_, res_,
+                      [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
+                        if (ec || !keepAlive) return self->Close();
+                        self->WaitForRequest();
+                      });
+  }
+
+  void Close() {
+    beast::error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    stream_.close();
+  }
+
+  beast::tcp_stream stream_;
+  std::shared_ptr<HttpFront::Shared> shared_;
+  std::string portName_;
+  std::shared_ptr<Handler> handler_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  http::response<http::string_body> res_;
+  std::string client_;
+  bool idle_ = false;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+namespace {
+
+void Accept(asio::io_context& ioc, std::shared_ptr<tcp::acceptor> acceptor,
+            std::shared_ptr<HttpFront::Shared> shared, std::string portName,
+            std::shared_ptr<Handler> handler) {
+  acceptor->async_accept(asio::make_strand(ioc), [&ioc, acceptor, shared, portName, handler](
+                                                     beast::error_code ec, tcp::socket socket) {
+    if (shared->stopping || ec == asio::error::operation_aborted) return;
+    if (ec) {
+      // Out of descriptors and the like: wait a moment instead of spinning.
+      std::fprintf(stderr, "monowheel-server> accept on the %s port failed: %s\n", portName.c_str(),
+                   ec.message().c_str());
+      auto timer = std::make_shared<asio::steady_timer>(ioc, std::chrono::milliseconds(100));
+      timer->async_wait([&ioc, timer, acceptor, shared, portName, handler](beast::error_code) {
+        Accept(ioc, acceptor, shared, portName, handler);
+      });
+      return;
+    }
+    socket.set_option(tcp::no_delay(true), ec);
+    std::make_shared<Session>(std::move(socket), shared, portName, handler)->Start();
+    Accept(ioc, acceptor, shared, portName, handler);
+  });
+}
+
+}  // namespace
+
+HttpFront::HttpFront(asio::io_context& ioc, FrontLimits limits, AccessLog& log)
+    : ioc_(ioc), shared_(std::make_shared<Shared>(limits, log)) {}
+
+HttpFront::~HttpFront() = default;
+
+uint16_t HttpFront::Listen(const tcp::endpoint& at, std::string portName, Handler handler) {
+  auto acceptor = std::make_shared<tcp::acceptor>(asio::make_strand(ioc_));
+  acceptor->open(at.protocol());
+  acceptor->set_option(asio::socket_base::reuse_address(true));
+  acceptor->bind(at);
+  acceptor->listen(asio::socket_base::max_listen_connections);
+  uint16_t port = acceptor->local_endpoint().port();
+  {
+    std::lock_guard lock(shared_->mu);
+    shared_->acceptors.push_back(acceptor);
+  }
+  Accept(ioc_, acceptor, shared_, std::move(portName),
+         std::make_shared<Handler>(std::move(handler)));
+  return port;
+}
+
+void HttpFront::Stop() {
+  shared_->stopping = true;
+  std::vector<std::shared_ptr<Session>> live;
+  {
+    std::lock_guard lock(shared_->mu);
+    for (auto& a : shared_->acceptors)
+      asio::post(a->get_executor(), [a] {
+        beast::error_code ec;
+        a->close(ec);
+      });
+    for (auto& [raw, weak] : shared_->sessions)
+      if (auto s = weak.lock()) live.push_back(std::move(s));
+  }
+  for (auto& s : live) s->StopIfIdle();
+}
+
+size_t HttpFront::OpenConnections() const {
+  std::lock_guard lock(shared_->mu);
+  return shared_->sessions.size();
+}
+
+}  // namespace srv

@@ -1,0 +1,150 @@
+// monowheel-server: the game's commands on one port, its per-version files on another.
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/system/system_error.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "server/command_handlers.h"
+#include "server/file_serving.h"
+#include "server/flags.h"
+#include "server/http_front.h"
+#include "server/publish.h"
+#include "server/rate_limiter.h"
+#include "server/storage.h"
+
+namespace {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+// How long a stop waits for requests in flight before it gives up on them.
+constexpr auto DrainLimit = std::chrono::seconds(10);
+
+int RunPublish(const std::vector<std::string>& args) {
+  auto parsed = srv::ParsePublishFlags(args);
+  if (!parsed.flags) {
+    std::cerr << "monowheel-server publish: " << parsed.error << "\n\n" << srv::ServerUsage();
+    return 2;
+  }
+  if (parsed.flags->help) {
+    std::cout << srv::ServerUsage();
+    return 0;
+  }
+  auto result = srv::Publish(*parsed.flags);
+  (result.ok ? std::cout : std::cerr) << "monowheel-server> " << result.message << "\n";
+  return result.ok ? 0 : 1;
+}
+
+// Checks the poll until every connection is gone or the drain limit passes.
+void DrainThenStop(asio::io_context& ioc, srv::HttpFront& front,
+                   std::shared_ptr<asio::steady_timer> timer,
+                   std::chrono::steady_clock::time_point deadline) {
+  if (front.OpenConnections() == 0 || std::chrono::steady_clock::now() >= deadline) {
+    if (front.OpenConnections() > 0)
+      std::fprintf(stderr, "monowheel-server> %zu connections still open; closing them\n",
+                   front.OpenConnections());
+    ioc.stop();
+    return;
+  }
+  timer->expires_after(std::chrono::milliseconds(20));
+  timer->async_wait([&ioc, &front, timer, deadline](boost::system::error_code) {
+    DrainThenStop(ioc, front, timer, deadline);
+  });
+}
+
+int Serve(const srv::ServerFlags& flags) {
+  asio::ip::address bind;
+  try {
+    bind = asio::ip::make_address(flags.bind);
+  } catch (const std::exception&) {
+    std::fprintf(stderr, "monowheel-server> --bind %s is not an IP address\n", flags.bind.c_str());
+    return 2;
+  }
+  std::error_code fsError;
+  std::filesystem::create_directories(flags.content, fsError);
+  if (!std::filesystem::is_directory(flags.content)) {
+    std::fprintf(stderr, "monowheel-server> content folder %s cannot be made: %s\n",
+                 flags.content.c_str(), fsError.message().c_str());
+    return 1;
+  }
+  // Opening once here makes the schema and reports a bad database before any port opens.
+  try {
+    srv::Storage check(flags.db);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "monowheel-server> %s\n", e.what());
+    return 1;
+  }
+
+  srv::StoragePool storage(flags.db);
+  srv::RateLimiter limiter(flags.rateBurst, flags.ratePerMinute);
+  srv::CommandHandlers commands(storage, limiter);
+  srv::FileServer files(flags.content);
+  srv::AccessLog log;
+
+  asio::io_context ioc(flags.threads);
+  srv::HttpFront front(ioc,
+                       {flags.maxRequest, std::chrono::seconds(flags.idleSeconds),
+                        std::chrono::seconds(flags.requestSeconds)},
+                       log);
+  uint16_t commandPort = 0;
+  uint16_t filePort = 0;
+  const char* which = "command";
+  uint16_t asked = flags.commandPort;
+  try {
+    commandPort = front.Listen({bind, flags.commandPort}, "command",
+                               [&](const srv::RequestView& r) { return commands.Handle(r); });
+    which = "file";
+    asked = flags.filePort;
+    filePort = front.Listen({bind, flags.filePort}, "file",
+                            [&](const srv::RequestView& r) { return files.Handle(r); });
+  } catch (const boost::system::system_error& e) {
+    std::fprintf(stderr, "monowheel-server> cannot listen on %s port %s:%u: %s\n", which,
+                 flags.bind.c_str(), asked, e.code().message().c_str());
+    if (asked < 1024)
+      std::fprintf(stderr,
+                   "monowheel-server> ports below 1024 need root or CAP_NET_BIND_SERVICE; "
+                   "try --file-port 8080\n");
+    return 1;
+  }
+  std::fprintf(stderr, "monowheel-server> listening: commands on %s:%u, files on %s:%u\n",
+               flags.bind.c_str(), commandPort, flags.bind.c_str(), filePort);
+  std::fflush(stderr);
+
+  asio::signal_set signals(ioc, SIGINT, SIGTERM);
+  signals.async_wait([&](boost::system::error_code ec, int sig) {
+    if (ec) return;
+    std::fprintf(stderr, "monowheel-server> signal %d: finishing the requests in flight\n", sig);
+    front.Stop();
+    DrainThenStop(ioc, front, std::make_shared<asio::steady_timer>(ioc),
+                  std::chrono::steady_clock::now() + DrainLimit);
+  });
+
+  std::vector<std::thread> pool;
+  for (int i = 1; i < flags.threads; ++i) pool.emplace_back([&] { ioc.run(); });
+  ioc.run();
+  for (auto& t : pool) t.join();
+  std::fprintf(stderr, "monowheel-server> stopped\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "publish") return RunPublish({args.begin() + 1, args.end()});
+  auto parsed = srv::ParseServerFlags(args);
+  if (!parsed.flags) {
+    std::cerr << "monowheel-server: " << parsed.error << "\n\n" << srv::ServerUsage();
+    return 2;
+  }
+  if (parsed.flags->help) {
+    std::cout << srv::ServerUsage();
+    return 0;
+  }
+  return Serve(*parsed.flags);
+}

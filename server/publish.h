@@ -1,0 +1,17 @@
+#pragma once
+// monowheel-server publish: copies a package folder's "file_list.json" and the files it names
+// into <content>/<version>, built aside and swapped in whole.
+#include <string>
+
+#include "server/flags.h"
+
+namespace srv {
+
+struct PublishResult {
+  bool ok = false;
+  std::string message;  // what was published, or what is wrong
+};
+
+PublishResult Publish(const PublishFlags& flags);
+
+}  // namespace srv

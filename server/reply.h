@@ -1,0 +1,26 @@
+#pragma once
+// What a handler sees of a request and what it answers; the HTTP front does the rest.
+#include <string>
+#include <string_view>
+
+namespace srv {
+
+struct RequestView {
+  std::string_view method;
+  std::string_view target;
+  std::string_view authorization;  // the Authorization header, may be empty
+  std::string client;              // the peer's address
+};
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::string logWhat;  // what the access log names: a command or a file path, never a secret
+  int retryAfterSeconds = 0;
+  bool headOnly = false;
+};
+
+// {"error": text} with the given status.
+Reply ErrorReply(int status, std::string_view text, std::string logWhat = "-");
+
+}  // namespace srv

@@ -1,0 +1,212 @@
+#include "server/storage.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <unordered_map>
+
+namespace srv {
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+
+int64_t NowSeconds() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// Binds, steps and always resets the statement, so a thrown error leaves it reusable.
+class Storage::Statement {
+public:
+  Statement(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
+  ~Statement() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  Statement& Bind(int i, int64_t v) {
+    Check(sqlite3_bind_int64(s_, i, v));
+    return *this;
+  }
+  Statement& Bind(int i, const std::string& v) {
+    Check(sqlite3_bind_text64(s_, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    return *this;
+  }
+  // True while a row is ready.
+  bool Step() {
+    int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Check(rc);
+    return false;
+  }
+  int64_t Int(int col) { return sqlite3_column_int64(s_, col); }
+  std::string Text(int col) {
+    auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
+    return p ? std::string(p, sqlite3_column_bytes(s_, col)) : std::string();
+  }
+
+private:
+  void Check(int rc) {
+    if (rc != SQLITE_OK) throw StorageError(std::string("database: ") + sqlite3_errmsg(db_));
+  }
+  sqlite3* db_;
+  sqlite3_stmt* s_;
+};
+
+Storage::Storage(const std::string& path) {
+  std::error_code ec;
+  auto parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (sqlite3_open_v2(path.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw StorageError("cannot open database " + path + ": " + msg);
+  }
+  try {
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    Exec("PRAGMA journal_mode=WAL");
+    // FULL: a commit is on disk before the answer goes out, even across a power cut.
+    Exec("PRAGMA synchronous=FULL");
+    Exec("PRAGMA foreign_keys=ON");
+    Exec("BEGIN IMMEDIATE");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS players("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " name TEXT NOT NULL,"
+        " google_id TEXT NOT NULL,"
+        " token_hash TEXT NOT NULL,"
+        " created_at INTEGER NOT NULL)");
+    Exec("CREATE INDEX IF NOT EXISTS players_by_google_id ON players(google_id, id)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS maps("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " user_id INTEGER NOT NULL,"
+        " claimed_uid INTEGER NOT NULL,"
+        " map_id INTEGER NOT NULL,"
+        " ver INTEGER NOT NULL,"
+        " app_ver INTEGER NOT NULL,"
+        " data TEXT NOT NULL,"
+        " client TEXT NOT NULL,"
+        " created_at INTEGER NOT NULL)");
+    Exec("CREATE INDEX IF NOT EXISTS maps_by_user ON maps(user_id, id)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS saves("
+        " user_id INTEGER PRIMARY KEY REFERENCES players(id),"
+        " save_ver INTEGER NOT NULL,"
+        " data TEXT NOT NULL,"
+        " updated_at INTEGER NOT NULL)");
+    Exec("COMMIT");
+    addPlayer_ = Prepare(
+        "INSERT INTO players(name, google_id, token_hash, created_at) VALUES(?1, ?2, ?3, ?4)");
+    findPlayer_ = Prepare("SELECT id FROM players WHERE google_id = ?1 ORDER BY id LIMIT 1");
+    tokenHash_ = Prepare("SELECT token_hash FROM players WHERE id = ?1");
+    mapList_ =
+        Prepare("SELECT map_id FROM maps WHERE user_id = ?1 GROUP BY map_id ORDER BY MIN(id)");
+    addMap_ = Prepare(
+        "INSERT INTO maps(user_id, claimed_uid, map_id, ver, app_ver, data, client, created_at)"
+        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    loadSave_ = Prepare("SELECT save_ver, data FROM saves WHERE user_id = ?1");
+    storeSave_ = Prepare(
+        "INSERT INTO saves(user_id, save_ver, data, updated_at) VALUES(?1, ?2, ?3, ?4)"
+        " ON CONFLICT(user_id) DO UPDATE SET save_ver = excluded.save_ver, data = excluded.data,"
+        " updated_at = excluded.updated_at WHERE excluded.save_ver >= saves.save_ver");
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+Storage::~Storage() {
+  for (sqlite3_stmt* s :
+       {addPlayer_, findPlayer_, tokenHash_, mapList_, addMap_, loadSave_, storeSave_})
+    sqlite3_finalize(s);
+  sqlite3_close_v2(db_);
+}
+
+void Storage::Exec(const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : sqlite3_errmsg(db_);
+    sqlite3_free(err);
+    throw StorageError("database: " + msg);
+  }
+}
+
+sqlite3_stmt* Storage::Prepare(const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+    throw StorageError(std::string("database: ") + sqlite3_errmsg(db_));
+  return s;
+}
+
+int64_t Storage::AddPlayer(const std::string& name, const std::string& googleId,
+                           const std::string& tokenHash) {
+  Statement st(db_, addPlayer_);
+  st.Bind(1, name).Bind(2, googleId).Bind(3, tokenHash).Bind(4, NowSeconds()).Step();
+  return sqlite3_last_insert_rowid(db_);
+}
+
+int64_t Storage::FindPlayer(const std::string& googleId) {
+  Statement st(db_, findPlayer_);
+  st.Bind(1, googleId);
+  return st.Step() ? st.Int(0) : 0;
+}
+
+std::optional<std::string> Storage::TokenHash(int64_t userId) {
+  Statement st(db_, tokenHash_);
+  st.Bind(1, userId);
+  if (!st.Step()) return std::nullopt;
+  return st.Text(0);
+}
+
+std::vector<int64_t> Storage::MapList(int64_t userId) {
+  Statement st(db_, mapList_);
+  st.Bind(1, userId);
+  std::vector<int64_t> ids;
+  while (st.Step()) ids.push_back(st.Int(0));
+  return ids;
+}
+
+int64_t Storage::AddMap(const MapUpload& u) {
+  Statement st(db_, addMap_);
+  st.Bind(1, u.userId).Bind(2, u.claimedUid).Bind(3, u.mapId).Bind(4, u.ver).Bind(5, u.appVer);
+  st.Bind(6, u.data).Bind(7, u.client).Bind(8, NowSeconds()).Step();
+  return sqlite3_last_insert_rowid(db_);
+}
+
+std::optional<StoredSave> Storage::LoadSave(int64_t userId) {
+  Statement st(db_, loadSave_);
+  st.Bind(1, userId);
+  if (!st.Step()) return std::nullopt;
+  return StoredSave{st.Int(0), st.Text(1)};
+}
+
+bool Storage::StoreSave(int64_t userId, int64_t ver, const std::string& data) {
+  Statement st(db_, storeSave_);
+  st.Bind(1, userId).Bind(2, ver).Bind(3, data).Bind(4, NowSeconds()).Step();
+  return sqlite3_changes(db_) > 0;
+}
+
+StoragePool::StoragePool(std::string path) : path_(std::move(path)) {
+  static std::atomic<uint64_t> next{1};
+  id_ = next++;
+}
+
+Storage& StoragePool::Local() {
+  thread_local std::unordered_map<uint64_t, Storage*> mine;
+  if (auto it = mine.find(id_); it != mine.end()) return *it->second;
+  std::lock_guard lock(mu_);
+  connections_.push_back(std::make_unique<Storage>(path_));
+  mine[id_] = connections_.back().get();
+  return *connections_.back();
+}
+
+}  // namespace srv
