@@ -1,0 +1,61 @@
+#pragma once
+// The round context: loads the level, groups its coins and finds the round's managers, so
+// that every round component reaches them through one static access point.
+//
+// The scene builder adds the context last: when it is created (Awake) it looks up the
+// other components, which must exist by then; they read the context from their Start on.
+#include <memory>
+
+#include "engine/object/object.h"
+#include "engine/render/color.h"
+#include "src/core/iface_ref.h"
+#include "src/gameplay/cfg_road.h"
+
+class GamePad;
+class RoadManager;
+class BattleManager;
+class BallsManager;
+class CoinManager;
+class TripManager;
+class Stage;
+class IPlayerModel;
+struct BossInfo;
+class BossFactory;
+class IItemFactory;
+class StageGroupManager;
+
+class GameContextBase : public eng::Component {};
+
+class GameContext : public GameContextBase {
+public:
+  // The context of the running round scene; nullptr when none exists.
+  static inline GameContext* Instance = nullptr;
+
+  eng::Ref<::GamePad> GamePad;
+  eng::Ref<::RoadManager> RoadManager;
+  // Filled by the boss code when it exists; a round without one plays to the finish.
+  eng::Ref<::BattleManager> BattleManager;
+  eng::Ref<::BallsManager> BallsManager;
+  eng::Ref<::CoinManager> CoinManager;
+  eng::Ref<::TripManager> TripManager;
+  std::shared_ptr<Stage> CurrStage;
+  IfaceRef<IPlayerModel> PlayerModel;
+  // Points into CurrStage; nullptr when the level has no boss record.
+  const ::BossInfo* BossInfo = nullptr;
+  eng::Ref<::BossFactory> BossFactory;
+  IfaceRef<IItemFactory> ItemFactory;
+  std::shared_ptr<StageGroupManager> GroupManager;
+  // Set by the scene builder.
+  std::shared_ptr<const CfgRoad> RoadConfig;
+
+  GameContext();
+  ~GameContext() override;
+
+  // Ball colour number -> palette colour; opaque white outside the palette.
+  eng::Color32 GetColorByNum(int colorNum) const;
+  // Road height at zpos, faded out over the last 200 units before the finish.
+  float GetUpOffset(float zpos) const;
+
+  void Awake() override;
+  void OnDestroy() override;
+};

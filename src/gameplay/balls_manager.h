@@ -1,0 +1,38 @@
+#pragma once
+// The ball stack: each completed coin group becomes one entry of balls of its colour, the
+// latest on top; throws take balls from the top entry.
+#include <cstdint>
+#include <vector>
+
+#include "engine/event/multicast.h"
+#include "src/core/g_model.h"
+
+class StageGroupInfo;
+
+class BallsManager : public GModel {
+public:
+  // The groups live in the round's group manager, as long as the round.
+  eng::Multicast<StageGroupInfo*> OnAddGroup;
+  eng::Multicast<StageGroupInfo*> OnDelGroup;
+
+  int32_t CurrCount = 0;
+
+  void AddOnAddGroup(eng::Delegate<void(StageGroupInfo*)> h) { OnAddGroup += std::move(h); }
+  void RemoveOnAddGroup(const eng::Delegate<void(StageGroupInfo*)>& h) { OnAddGroup -= h; }
+  void AddOnDelGroup(eng::Delegate<void(StageGroupInfo*)> h) { OnDelGroup += std::move(h); }
+  void RemoveOnDelGroup(const eng::Delegate<void(StageGroupInfo*)>& h) { OnDelGroup -= h; }
+
+  // One ball from the top entry: its colour number, or -1 when the stack is empty.
+  int PopTopBall();
+  int PeekTopBallColor() const;
+  int GroupCount() const;
+  int TotalCount() const;
+  size_t stackSize() const { return colorStack.size(); }
+
+  void Start() override;
+  // A group whose last coin was collected.
+  void OnGroupCollected(StageGroupInfo* g);
+
+private:
+  std::vector<StageGroupInfo*> colorStack;
+};

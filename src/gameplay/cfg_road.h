@@ -1,0 +1,22 @@
+#pragma once
+// The road configuration of a round: the palette of coin groups and balls, and the road's
+// height curve (the road is flat).
+#include <string>
+#include <vector>
+
+#include "engine/render/color.h"
+
+class CfgRoad {
+public:
+  // Colour number i is entry i.
+  std::vector<eng::Color32> ColorStack;
+  // Wall texture names by colour number; the round's walls are plain coloured.
+  std::vector<std::string> ColorWallList;
+  float UCoordScale = 1;
+  float AmpScaleX = 0;
+  float AmpScaleY = 0;
+  float NormalDistance = 500;
+
+  // The configuration's raw road height at currZ.
+  float GetUpOffset(float currZ) const;
+};
