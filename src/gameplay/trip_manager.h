@@ -3,7 +3,9 @@
 // live items and applies each contact by the item's category, detects the finish line and
 // shows the stage's hint messages.
 #include <glm/vec3.hpp>
+#include <string>
 
+#include "engine/event/multicast.h"
 #include "src/core/g_model.h"
 
 class IMapItem;
@@ -19,11 +21,17 @@ public:
   float FinishDist() const;
   glm::vec3 playerPos() const;
 
+  // A hint to show: the localised text and its seconds on screen. The round HUD listens.
+  eng::Multicast<const std::string&, float> OnShowMessage;
+
   void Start() override;
   void Update() override;
 
   // The player's contact radius handed to the items.
   static constexpr float PlayerRad = 0.2f;
+  static constexpr float HintPeriod = 1.0f;
+  // Borders close in on the road's middle at this speed after the finish.
+  static constexpr float BorderSqueeze = 3.0f;
 
 private:
   void HintCheck();
