@@ -8,6 +8,8 @@
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
 #include "engine/random/random.h"
+#include "engine/render/render_system.h"
+#include "app/render_setup.h"
 #include "src/core/event/game_event_system.h"
 #include "src/scenes/scenes.h"
 
@@ -28,7 +30,7 @@ int RunGame(const Options& o) {
   int code = 0;
   {
     eng::Engine engine(std::move(clock));
-    if (!o.headless) eng::log::Info("Platform> no window backend in this build; running headless");
+    RenderSetup render = StartPlatform(engine, o.headless);
     RegisterScenes(engine);
     if (!engine.scenes().Has(o.scene)) {
       std::fprintf(stderr, "monowheel: no scene named '%s'\n", o.scene.c_str());
@@ -36,8 +38,17 @@ int RunGame(const Options& o) {
     } else {
       eng::log::Info("Engine> start, scene " + o.scene);
       auto t0 = std::chrono::steady_clock::now();
+      // Added last, so every system that draws 2D has filled its list when the frame is drawn.
+      StartRenderer(engine, render);
       engine.Boot(o.scene);
-      engine.Run(o.frames);
+      if (o.screenshot.empty()) {
+        engine.Run(o.frames);
+      } else {
+        engine.Run(o.frames - 1);
+        render.render->RequestScreenshot(o.screenshot);
+        engine.Run(1);
+        if (!render.render->lastScreenshotOk()) code = 1;
+      }
       double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       char line[128];
       std::snprintf(line, sizeof line, "Engine> ran %lld frames in %.2f s, last scene %s",

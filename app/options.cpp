@@ -30,6 +30,12 @@ std::string Usage() {
          "  --log-file PATH      log file (default ~/.local/state/monowheel/monowheel.log)\n"
          "  --seed N             seed of the random numbers\n"
          "  --log-events         log every fire of an event channel\n"
+         "  --stage FILE         level file of the round (with --scene a_game)\n"
+         "  --autoplay           the round steers itself\n"
+         "  --server-host HOST   game server host (default: the built-in one)\n"
+         "  --command-port N     game server command port (default 8888)\n"
+         "  --file-port N        game server file port (default 80)\n"
+         "  --screenshot FILE    with --frames N: write the last frame as PNG, then exit\n"
          "  --help, --version\n";
 }
 
@@ -45,6 +51,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
       {"--package-dir", [&](const std::string& v) { o.packageDir = v; return !v.empty(); }},
       {"--log-file", [&](const std::string& v) { o.logFile = v; return !v.empty(); }},
+      {"--stage", [&](const std::string& v) { o.stage = v; return !v.empty(); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+      {"--server-host", [&](const std::string& v) { o.serverHost = v; return !v.empty(); }},
+      {"--command-port", [&](const std::string& v) {
+         return ParseNumber(v, o.commandPort) && o.commandPort > 0 && o.commandPort < 65536;
+       }},
+      {"--file-port", [&](const std::string& v) {
+         return ParseNumber(v, o.filePort) && o.filePort > 0 && o.filePort < 65536;
+       }},
       {"--seed", [&](const std::string& v) {
          uint32_t s = 0;
          if (!ParseNumber(v, s)) return false;
@@ -54,6 +69,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   };
   std::map<std::string, bool*> flags = {{"--headless", &o.headless},
                                         {"--log-events", &o.logEvents},
+                                        {"--autoplay", &o.autoplay},
                                         {"--help", &o.help},
                                         {"-h", &o.help},
                                         {"--version", &o.version}};
@@ -78,5 +94,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (!v->second(value)) return {std::nullopt, "bad value '" + value + "' for " + a};
   }
+  if (!o.screenshot.empty() && o.frames <= 0) return {std::nullopt, "--screenshot needs --frames N"};
   return {o, {}};
 }

@@ -15,6 +15,13 @@ struct Options {
   std::string logFile;  // empty: the default in the XDG state folder
   std::optional<uint32_t> seed;
   bool logEvents = false;
+  std::string stage;      // level file of the round that --scene a_game opens
+  bool autoplay = false;  // the round plays itself
+  // Game server: empty host keeps the built-in one.
+  std::string serverHost;
+  int commandPort = 8888;
+  int filePort = 80;
+  std::string screenshot;  // PNG of the last frame of --frames N
   bool help = false;
   bool version = false;
 };

@@ -1,0 +1,536 @@
+// Sections: GPU caches (meshes, textures); per-frame uploads (instances, dynamic geometry);
+// passes (sky and clear, opaque, transparent, 2D overlay); read-back.
+#include "engine/render/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "engine/log/log.h"
+#include "engine/render/draw_list_2d.h"
+#include "engine/render/gl/gl_shaders.h"
+
+namespace eng::gl {
+namespace {
+
+struct GpuMesh {
+  std::weak_ptr<Mesh> owner;
+  uint64_t version = ~0ull;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+  std::weak_ptr<Texture> owner;
+  uint64_t version = ~0ull;
+  GLuint id = 0;
+};
+
+// Per instance: model matrix, then the normal matrix as three columns.
+struct Instance {
+  float model[16];
+  float normal[9];
+};
+
+struct MeshProgram {
+  GLuint id = 0;
+  GLint viewProj, color, emissive, lit, useTex, tex, toLight, lightColor, ambient, camPos, fogColor,
+      fog;
+};
+
+struct ColorProgram {
+  GLuint id = 0;
+  GLint viewProj, useTex, alphaTex, tex, camPos, fogColor, fog;
+};
+
+struct SkyProgram {
+  GLuint id = 0;
+  GLint invViewProj, top, horizon, ortho;
+};
+
+void SetVec3(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+}  // namespace
+
+struct GlRenderer::State {
+  MeshProgram mesh;
+  ColorProgram color;
+  SkyProgram sky;
+  GLuint emptyVao = 0;
+  GLuint instanceVbo = 0;
+  GLuint dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
+  GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  std::vector<Instance> instances;
+  std::vector<Vertex3D> dynVertices;
+  std::vector<uint32_t> dynIndices;
+  std::vector<size_t> batchFirstIndex;  // per batch of the current pass
+  long long frames = 0;
+  int lastWidth = 0, lastHeight = 0;
+
+  // GPU caches.
+  GpuMesh* UploadMesh(const MeshPtr& m);
+  GLuint UploadTexture(const TexturePtr& t);
+  void Purge();
+
+  void DrawPass(const RenderFrame& frame, const CameraPass& pass, bool first);
+  void DrawSky(const CameraPass& pass);
+  void UploadDynamic(const CameraPass& pass);
+  void DrawMeshRun(const CameraPass& pass, const std::vector<DrawItem>& items, size_t begin,
+                   size_t end, size_t firstInstance, const RenderFrame& frame);
+  void DrawBatch(const CameraPass& pass, const DrawItem& item);
+  void DrawOverlay(const RenderFrame& frame);
+  void UseColorProgram(const glm::mat4& viewProj, const CameraPass* pass, bool fog);
+  void BindTexture(GLint useLoc, GLuint tex);
+};
+
+// ---- GPU caches ----
+
+GpuMesh* GlRenderer::State::UploadMesh(const MeshPtr& m) {
+  GpuMesh& g = meshes[m.get()];
+  bool same = !g.owner.expired() && g.owner.lock() == m;
+  if (same && g.version == m->version) return &g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    auto stride = GLsizei(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
+    for (GLuint loc = 3; loc <= 9; ++loc) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribDivisor(loc, 1);
+    }
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->vertices.size() * sizeof(MeshVertex)),
+               m->vertices.data(), GL_STATIC_DRAW);
+  // Indices past the end of the vertices would read outside the buffer: drop them.
+  std::vector<uint32_t> safe;
+  safe.reserve(m->indices.size());
+  for (size_t t = 0; t + 2 < m->indices.size(); t += 3)
+    if (m->indices[t] < m->vertices.size() && m->indices[t + 1] < m->vertices.size() &&
+        m->indices[t + 2] < m->vertices.size())
+      safe.insert(safe.end(), m->indices.begin() + long(t), m->indices.begin() + long(t) + 3);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(safe.size() * sizeof(uint32_t)), safe.data(),
+               GL_STATIC_DRAW);
+  g.indexCount = GLsizei(safe.size());
+  g.owner = m;
+  g.version = m->version;
+  return &g;
+}
+
+GLuint GlRenderer::State::UploadTexture(const TexturePtr& t) {
+  if (!t || t->width <= 0 || t->height <= 0 ||
+      t->rgba.size() < size_t(t->width) * size_t(t->height) * 4)
+    return 0;
+  GpuTexture& g = textures[t.get()];
+  bool same = !g.owner.expired() && g.owner.lock() == t;
+  if (same && g.version == t->version) return g.id;
+  if (!g.id) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows go up as they are, so v = 0 is the picture's top row, as the 2D list expects.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t->rgba.data());
+  GLint filter = t->linearFilter ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  g.owner = t;
+  g.version = t->version;
+  return g.id;
+}
+
+void GlRenderer::State::Purge() {
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- creation ----
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::shared_ptr<void> keepAlive) {
+  std::unique_ptr<GlRenderer> r(new GlRenderer());
+  r->keepAlive_ = std::move(keepAlive);
+  r->s_ = std::make_unique<State>();
+  State& s = *r->s_;
+  std::string prefix = ShaderPrefix(!epoxy_is_desktop_gl());
+  s.mesh.id = BuildProgram("mesh", prefix, MeshVertexSource, MeshFragmentSource);
+  s.color.id = BuildProgram("color", prefix, ColorVertexSource, ColorFragmentSource);
+  s.sky.id = BuildProgram("sky", prefix, SkyVertexSource, SkyFragmentSource);
+  if (!s.mesh.id || !s.color.id || !s.sky.id) return nullptr;
+  auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  GLuint m = s.mesh.id;
+  s.mesh = {m,
+            u(m, "uViewProj"),
+            u(m, "uColor"),
+            u(m, "uEmissive"),
+            u(m, "uLit"),
+            u(m, "uUseTex"),
+            u(m, "uTex"),
+            u(m, "uToLight"),
+            u(m, "uLightColor"),
+            u(m, "uAmbient"),
+            u(m, "uCamPos"),
+            u(m, "uFogColor"),
+            u(m, "uFog")};
+  GLuint c = s.color.id;
+  s.color = {c,
+             u(c, "uViewProj"),
+             u(c, "uUseTex"),
+             u(c, "uAlphaTex"),
+             u(c, "uTex"),
+             u(c, "uCamPos"),
+             u(c, "uFogColor"),
+             u(c, "uFog")};
+  GLuint k = s.sky.id;
+  s.sky = {k, u(k, "uInvViewProj"), u(k, "uTop"), u(k, "uHorizon"), u(k, "uOrtho")};
+
+  glGenVertexArrays(1, &s.emptyVao);
+  glGenBuffers(1, &s.instanceVbo);
+  auto makeDynamic = [](GLuint& vao, GLuint& vbo, GLuint& ibo, GLsizei stride, GLint posSize,
+                        size_t posOff, size_t uvOff, size_t colorOff) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, posSize, GL_FLOAT, GL_FALSE, stride, (void*)posOff);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)uvOff);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)colorOff);
+  };
+  makeDynamic(s.dynamicVao, s.dynamicVbo, s.dynamicIbo, GLsizei(sizeof(Vertex3D)), 3,
+              offsetof(Vertex3D, position), offsetof(Vertex3D, uv), offsetof(Vertex3D, color));
+  makeDynamic(s.overlayVao, s.overlayVbo, s.overlayIbo, GLsizei(sizeof(Vertex2D)), 2,
+              offsetof(Vertex2D, pos), offsetof(Vertex2D, uv), offsetof(Vertex2D, color));
+  glBindVertexArray(0);
+  log::Info(std::string("Render> OpenGL ") +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return r;
+}
+
+GlRenderer::~GlRenderer() {
+  if (s_) {
+    State& s = *s_;
+    s.Purge();
+    for (auto& [k, g] : s.meshes) {
+      glDeleteVertexArrays(1, &g.vao);
+      glDeleteBuffers(1, &g.vbo);
+      glDeleteBuffers(1, &g.ibo);
+    }
+    for (auto& [k, g] : s.textures) glDeleteTextures(1, &g.id);
+    GLuint vaos[] = {s.emptyVao, s.dynamicVao, s.overlayVao};
+    GLuint bufs[] = {s.instanceVbo, s.dynamicVbo, s.dynamicIbo, s.overlayVbo, s.overlayIbo};
+    glDeleteVertexArrays(3, vaos);
+    glDeleteBuffers(5, bufs);
+    for (GLuint p : {s.mesh.id, s.color.id, s.sky.id})
+      if (p) glDeleteProgram(p);
+  }
+  // The context goes only after our objects.
+  s_.reset();
+  keepAlive_.reset();
+}
+
+// ---- the frame ----
+
+void GlRenderer::Render(const RenderFrame& frame) {
+  State& s = *s_;
+  s.lastWidth = frame.screen.pixelWidth;
+  s.lastHeight = frame.screen.pixelHeight;
+  glViewport(0, 0, s.lastWidth, s.lastHeight);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glDepthFunc(GL_LEQUAL);
+  for (size_t i = 0; i < frame.cameras.size(); ++i) s.DrawPass(frame, frame.cameras[i], i == 0);
+  s.DrawOverlay(frame);
+  glBindVertexArray(0);
+  if (++s.frames % 120 == 0) s.Purge();
+}
+
+void GlRenderer::State::DrawSky(const CameraPass& pass) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(sky.id);
+  glm::mat4 inv = glm::inverse(pass.projection * pass.view);
+  glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+  SetVec3(sky.top, pass.skyTop);
+  SetVec3(sky.horizon, pass.skyHorizon);
+  glUniform1i(sky.ortho, pass.orthographic ? 1 : 0);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::State::UploadDynamic(const CameraPass& pass) {
+  dynVertices.clear();
+  dynIndices.clear();
+  batchFirstIndex.assign(pass.batches.size(), 0);
+  for (size_t b = 0; b < pass.batches.size(); ++b) {
+    const DynamicBatch& batch = pass.batches[b];
+    auto base = uint32_t(dynVertices.size());
+    batchFirstIndex[b] = dynIndices.size();
+    dynVertices.insert(dynVertices.end(), batch.vertices.begin(), batch.vertices.end());
+    for (uint32_t i : batch.indices)
+      if (i < batch.vertices.size()) dynIndices.push_back(base + i);
+  }
+  if (dynIndices.empty()) return;
+  glBindVertexArray(dynamicVao);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dynVertices.size() * sizeof(Vertex3D)),
+               dynVertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(dynIndices.size() * sizeof(uint32_t)),
+               dynIndices.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::State::BindTexture(GLint useLoc, GLuint tex) {
+  glUniform1i(useLoc, tex ? 1 : 0);
+  if (tex) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+  }
+}
+
+void GlRenderer::State::UseColorProgram(const glm::mat4& viewProj, const CameraPass* pass,
+                                        bool fog) {
+  glUseProgram(color.id);
+  glUniformMatrix4fv(color.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(color.tex, 0);
+  if (pass) {
+    glUniform3f(color.camPos, pass->position.x, pass->position.y, pass->position.z);
+    SetVec3(color.fogColor, pass->fogColor);
+  }
+  glUniform3f(color.fog, pass ? pass->fogStart : 0, pass ? pass->fogEnd : 1,
+              pass && pass->fog && fog ? 1.0f : 0.0f);
+}
+
+void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pass, bool first) {
+  switch (pass.clear) {
+    case CameraClear::Sky:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(pass);
+      break;
+    case CameraClear::SolidColor:
+      glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      if (first) glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+  }
+  glEnable(GL_DEPTH_TEST);
+  glm::mat4 viewProj = pass.projection * pass.view;
+
+  // Instance data for every mesh item of the pass, opaque then transparent, in one upload.
+  instances.clear();
+  instances.reserve(pass.opaque.size() + pass.transparent.size());
+  auto addInstances = [&](const std::vector<DrawItem>& items) {
+    for (const DrawItem& it : items) {
+      if (!it.mesh) continue;
+      Instance in;
+      std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
+      glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
+      std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
+      instances.push_back(in);
+    }
+  };
+  addInstances(pass.opaque);
+  addInstances(pass.transparent);
+  if (!instances.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+  }
+  UploadDynamic(pass);
+
+  glUseProgram(mesh.id);
+  glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(mesh.tex, 0);
+  glm::vec3 toLight =
+      frame.light.present ? -glm::normalize(frame.light.direction) : glm::vec3(0, 1, 0);
+  glUniform3f(mesh.toLight, toLight.x, toLight.y, toLight.z);
+  float li = frame.light.present ? frame.light.intensity : 0.0f;
+  glUniform3f(mesh.lightColor, frame.light.color.r * li, frame.light.color.g * li,
+              frame.light.color.b * li);
+  // Without a light, lit surfaces show their own colour rather than going black.
+  Color amb = frame.light.present ? frame.light.ambient : Color{1, 1, 1, 1};
+  SetVec3(mesh.ambient, amb);
+  glUniform3f(mesh.camPos, pass.position.x, pass.position.y, pass.position.z);
+  SetVec3(mesh.fogColor, pass.fogColor);
+
+  // Opaque: runs of the same material and mesh become one instanced draw.
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  size_t inst = 0;
+  for (size_t i = 0; i < pass.opaque.size();) {
+    const DrawItem& it = pass.opaque[i];
+    if (!it.mesh) {
+      DrawBatch(pass, it);
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < pass.opaque.size() && pass.opaque[j].mesh == it.mesh &&
+           pass.opaque[j].material == it.material)
+      ++j;
+    glUseProgram(mesh.id);
+    DrawMeshRun(pass, pass.opaque, i, j, inst, frame);
+    inst += j - i;
+    i = j;
+  }
+  // Transparent: far to near, one by one, blended, depth tested but not written.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const DrawItem& it : pass.transparent) {
+    if (!it.mesh) {
+      DrawBatch(pass, it);
+      continue;
+    }
+    glUseProgram(mesh.id);
+    DrawMeshRun(pass, pass.transparent, size_t(&it - pass.transparent.data()),
+                size_t(&it - pass.transparent.data()) + 1, inst, frame);
+    ++inst;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::State::DrawMeshRun(const CameraPass& pass, const std::vector<DrawItem>& items,
+                                    size_t begin, size_t end, size_t firstInstance,
+                                    const RenderFrame&) {
+  const DrawItem& it = items[begin];
+  const Material& m = *it.material;
+  GpuMesh* g = UploadMesh(it.mesh);
+  if (!g || g->indexCount == 0) return;
+  glUniform4f(mesh.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  SetVec3(mesh.emissive, m.emissive);
+  glUniform1i(mesh.lit, m.lit ? 1 : 0);
+  glUniform3f(mesh.fog, pass.fogStart, pass.fogEnd, pass.fog && m.fog ? 1.0f : 0.0f);
+  BindTexture(mesh.useTex, UploadTexture(m.texture));
+  if (m.doubleSided)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
+  glBindVertexArray(g->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  auto stride = GLsizei(sizeof(Instance));
+  size_t base = firstInstance * sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          (void*)(base + c * 4 * sizeof(float)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void*)(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
+  glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                          GLsizei(end - begin));
+}
+
+void GlRenderer::State::DrawBatch(const CameraPass& pass, const DrawItem& item) {
+  if (item.batch < 0 || size_t(item.batch) >= pass.batches.size()) return;
+  const DynamicBatch& b = pass.batches[size_t(item.batch)];
+  size_t first = batchFirstIndex[size_t(item.batch)];
+  size_t next = size_t(item.batch) + 1 < batchFirstIndex.size()
+                    ? batchFirstIndex[size_t(item.batch) + 1]
+                    : dynIndices.size();
+  if (next <= first) return;
+  UseColorProgram(pass.projection * pass.view, &pass, b.fog);
+  glUniform1i(color.alphaTex, b.alphaTexture ? 1 : 0);
+  BindTexture(color.useTex, UploadTexture(b.texture));
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(dynamicVao);
+  glDrawElements(GL_TRIANGLES, GLsizei(next - first), GL_UNSIGNED_INT,
+                 (void*)(first * sizeof(uint32_t)));
+}
+
+void GlRenderer::State::DrawOverlay(const RenderFrame& frame) {
+  const DrawList2D* list = frame.overlay;
+  if (!list || list->indices.empty() || list->vertices.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glm::mat4 proj =
+      glm::ortho(0.0f, float(frame.screen.width), 0.0f, float(frame.screen.height), -1.0f, 1.0f);
+  UseColorProgram(proj, nullptr, false);
+  glUniform1i(color.alphaTex, 0);
+  glBindVertexArray(overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->vertices.size() * sizeof(Vertex2D)),
+               list->vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list->indices.size() * sizeof(uint32_t)),
+               list->indices.data(), GL_STREAM_DRAW);
+  for (const DrawCmd2D& cmd : list->commands) {
+    if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > list->indices.size())
+      continue;
+    BindTexture(color.useTex, UploadTexture(cmd.texture));
+    glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
+                   (void*)(size_t(cmd.firstIndex) * sizeof(uint32_t)));
+  }
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+// ---- read-back ----
+
+bool GlRenderer::ReadPixels(Image& out) {
+  State& s = *s_;
+  if (s.lastWidth <= 0 || s.lastHeight <= 0) return false;
+  out.width = s.lastWidth;
+  out.height = s.lastHeight;
+  std::vector<uint8_t> raw(size_t(out.width) * size_t(out.height) * 4);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  out.rgba.resize(raw.size());
+  size_t row = size_t(out.width) * 4;
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(&out.rgba[size_t(y) * row], &raw[size_t(out.height - 1 - y) * row], row);
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace eng::gl

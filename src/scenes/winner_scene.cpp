@@ -1,0 +1,87 @@
+#include "src/scenes/winner_scene.h"
+
+#include "engine/object/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "src/scenes/robot_dance.h"
+#include "src/scenes/robot_template.h"
+
+namespace {
+
+using eng::Color;
+
+constexpr Color SkyTop{0.16f, 0.38f, 0.86f, 1};
+constexpr Color SkyHorizon{1.00f, 0.82f, 0.62f, 1};
+constexpr Color GroundColor{0.42f, 0.72f, 0.50f, 1};
+constexpr Color GoldColor{1.00f, 0.78f, 0.20f, 1};
+constexpr Color SilverColor{0.78f, 0.80f, 0.86f, 1};
+constexpr Color BronzeColor{0.80f, 0.50f, 0.28f, 1};
+constexpr Color StepColor{0.96f, 0.94f, 0.90f, 1};
+
+eng::SceneObject& Solid(eng::Scene& scene, const char* name, const eng::MeshPtr& mesh,
+                        const eng::MaterialPtr& mat, glm::vec3 pos,
+                        glm::vec3 scale = glm::vec3(1.0f)) {
+  eng::SceneObject& o = scene.CreateObject(name);
+  o.transform().localPosition = pos;
+  o.transform().localScale = scale;
+  o.AddComponent<eng::MeshRenderer>(mesh, mat);
+  return o;
+}
+
+void BuildStage(eng::Scene& scene) {
+  auto cylinder = eng::Mesh::Cylinder(0.5f, 1.0f, 28);
+  Solid(scene, "Ground", eng::Mesh::Plane(80, 80), eng::Material::Lit(GroundColor), {0, 0, 0});
+  // The winner's podium: a white step under a gold top.
+  float h = WinnerScene::PodiumHeight;
+  Solid(scene, "Podium", cylinder, eng::Material::Lit(StepColor), {0, h * 0.3f, 0},
+        {3.2f, h * 0.6f, 3.2f});
+  Solid(scene, "PodiumTop", cylinder, eng::Material::Lit(GoldColor), {0, h * 0.8f, 0},
+        {2.6f, h * 0.4f, 2.6f});
+  // Second and third place stand empty beside it.
+  Solid(scene, "PodiumSecond", cylinder, eng::Material::Lit(SilverColor), {-2.9f, h * 0.3f, 1.2f},
+        {2.0f, h * 0.6f, 2.0f});
+  Solid(scene, "PodiumThird", cylinder, eng::Material::Lit(BronzeColor), {2.9f, h * 0.2f, 1.2f},
+        {2.0f, h * 0.4f, 2.0f});
+  // A ring of low-poly trees far behind, fading into the fog.
+  auto cone = eng::Mesh::Cone(0.5f, 1.0f, 7);
+  auto leaves = eng::Material::Lit({0.22f, 0.55f, 0.35f, 1});
+  for (int i = 0; i < 9; ++i) {
+    float x = -16.0f + 4.0f * float(i);
+    float z = 14.0f + float((i * 7) % 5);
+    float s = 2.5f + float((i * 3) % 4) * 0.6f;
+    Solid(scene, "Tree", cone, leaves, {x, s * 0.5f, z}, {s * 0.6f, s, s * 0.6f});
+  }
+}
+
+}  // namespace
+
+void BuildWinnerScene(eng::Scene& scene) {
+  eng::SceneObject& camObj = scene.CreateObject("Main Camera");
+  camObj.tag = "MainCamera";
+  camObj.transform().localPosition = WinnerScene::CameraPosition;
+  camObj.transform().LookAt(WinnerScene::CameraTarget);
+  auto& cam = camObj.AddComponent<eng::Camera>();
+  cam.fieldOfView = WinnerScene::CameraFov;
+  cam.clear = eng::CameraClear::Sky;
+  cam.skyTop = SkyTop;
+  cam.skyHorizon = SkyHorizon;
+  cam.fog = true;
+  cam.fogStart = 12;
+  cam.fogEnd = 45;
+
+  eng::SceneObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetLocalEulerAngles({50, 30, 0});
+  auto& light = sun.AddComponent<eng::Light>();
+  light.color = {1.0f, 0.97f, 0.90f, 1};
+  light.ambient = {0.42f, 0.42f, 0.52f, 1};
+
+  BuildStage(scene);
+
+  RobotTemplate::Register();
+  eng::SceneObject& robot = RobotTemplate::Build(scene);
+  robot.transform().localPosition = {0, WinnerScene::PodiumHeight, 0};
+  robot.AddComponent<RobotDance>();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// "a_winner": the celebration. A robot dances on a podium under falling confetti, a sky
+// gradient behind, "You win!" above and a button below, with music.
+#include <glm/vec3.hpp>
+
+namespace eng {
+class Scene;
+}
+
+namespace WinnerScene {
+// Where things stand, so the view can be checked.
+constexpr glm::vec3 CameraPosition{0.0f, 1.9f, -6.4f};
+constexpr glm::vec3 CameraTarget{0.0f, 1.45f, 0.0f};
+constexpr float CameraFov = 45.0f;
+constexpr float PodiumHeight = 0.6f;
+}  // namespace WinnerScene
+
+void BuildWinnerScene(eng::Scene& scene);
