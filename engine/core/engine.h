@@ -57,6 +57,11 @@ public:
   // Builds the first scene at once (before frame 1).
   bool Boot(const std::string& firstScene);
   void RunFrame();
+  // Draws the current state again without advancing the frame, so a long blocking step
+  // (the start-up's file refresh) can show its progress.
+  void RenderNow() {
+    for (auto& s : systems_) s->OnRender(*this);
+  }
   // Runs until Quit, or for maxFrames frames when above 0. Paces to the target frame rate on
   // a real clock; a fixed clock runs as fast as it can.
   void Run(long long maxFrames = 0);

@@ -1,0 +1,105 @@
+#include "engine/platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace eng {
+namespace {
+
+std::string ErrnoText(const std::string& what, const std::string& path) {
+  return what + " '" + path + "': " + std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path) {
+  auto parent = std::filesystem::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error) {
+  std::string folder = FolderOf(path);
+  std::string tmpl = path + ".tmp.XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) {
+    error = ErrnoText("cannot create a temporary file for", path);
+    return false;
+  }
+  std::string tmp(name.data());
+  auto fail = [&](const std::string& what) {
+    error = ErrnoText(what, path);
+    close(fd);
+    unlink(tmp.c_str());
+    return false;
+  };
+  // mkstemp makes the file 0600; a data file is an ordinary user file.
+  fchmod(fd, 0644);
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("cannot write");
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0) return fail("cannot flush");
+  if (close(fd) != 0) {
+    error = ErrnoText("cannot close", path);
+    unlink(tmp.c_str());
+    return false;
+  }
+  if (rename(tmp.c_str(), path.c_str()) != 0) {
+    error = ErrnoText("cannot replace", path);
+    unlink(tmp.c_str());
+    return false;
+  }
+  // The rename is only durable once the folder entry is on disk.
+  int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    error = ErrnoText("cannot open", path);
+    return false;
+  }
+  out.clear();
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool bad = std::ferror(f) != 0;
+  std::fclose(f);
+  if (bad) {
+    error = "cannot read '" + path + "'";
+    return false;
+  }
+  return true;
+}
+
+std::string KeepBrokenFile(const std::string& path) {
+  std::error_code ec;
+  std::string target = path + ".broken";
+  for (int n = 2; std::filesystem::exists(target, ec); ++n)
+    target = path + ".broken." + std::to_string(n);
+  std::filesystem::rename(path, target, ec);
+  return ec ? std::string() : target;
+}
+
+}  // namespace eng

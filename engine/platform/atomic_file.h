@@ -1,0 +1,20 @@
+#pragma once
+// Every file the game writes goes through here: the data lands in a temporary file in the
+// same folder, is fsynced, renamed over the old file, and the folder is fsynced, so a
+// crash or power loss mid-write leaves either the old file or the new one, whole.
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// True on success; on failure `error` says what failed and the old file is untouched.
+bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error);
+
+// Whole file as bytes; false (with `error`) when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out, std::string& error);
+
+// Moves a damaged file aside as "<path>.broken" ("<path>.broken.2", ... when taken) so
+// nothing is lost; returns the new name, or empty when the rename failed.
+std::string KeepBrokenFile(const std::string& path);
+
+}  // namespace eng

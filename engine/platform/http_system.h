@@ -1,0 +1,14 @@
+#pragma once
+// Drives the asynchronous HTTP downloads once per frame, after the timed tasks, so their
+// callbacks run on the main thread inside the frame.
+#include "engine/core/engine_system.h"
+#include "engine/platform/http.h"
+
+namespace eng {
+
+class HttpSystem : public EngineSystem {
+public:
+  void OnTasks(Engine&) override { http::Pump(); }
+};
+
+}  // namespace eng

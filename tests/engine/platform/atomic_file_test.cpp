@@ -1,0 +1,86 @@
+// Atomic replacement of files and the settings store built on it.
+#include "engine/platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/log/log.h"
+#include "engine/platform/settings_store.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+namespace {
+
+int FilesIn(const std::string& dir) {
+  int n = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(eng::WriteFileAtomic(dir / "a.json", "first version, rather long", error)) << error;
+  ASSERT_TRUE(eng::WriteFileAtomic(dir / "a.json", "second", error)) << error;
+  EXPECT_EQ(dir.Read("a.json"), "second");
+  EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+TEST(AtomicFile, FailedWriteKeepsTheOldFileAndSaysWhy) {
+  TempDir dir;
+  dir.Write("keep.json", "old");
+  std::string error;
+  // A folder in the way of the rename: the write must fail and the folder stay as it was.
+  fs::create_directory(dir / "taken");
+  dir.Write("taken/inside", "x");
+  EXPECT_FALSE(eng::WriteFileAtomic(dir / "taken", "new", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_directory(dir / "taken"));
+  EXPECT_FALSE(eng::WriteFileAtomic(dir / "missing/sub/keep.json", "new", error));
+  EXPECT_EQ(dir.Read("keep.json"), "old");
+  EXPECT_EQ(FilesIn(dir.path()), 2);
+}
+
+TEST(AtomicFile, BrokenFilesAreKeptUnderNumberedNames) {
+  TempDir dir;
+  dir.Write("save.json", "one");
+  EXPECT_EQ(eng::KeepBrokenFile(dir / "save.json"), dir / "save.json.broken");
+  dir.Write("save.json", "two");
+  EXPECT_EQ(eng::KeepBrokenFile(dir / "save.json"), dir / "save.json.broken.2");
+  EXPECT_EQ(dir.Read("save.json.broken"), "one");
+  EXPECT_EQ(dir.Read("save.json.broken.2"), "two");
+  EXPECT_FALSE(dir.Exists("save.json"));
+}
+
+TEST(SettingsStore, ValuesSurviveAReopen) {
+  TempDir dir;
+  {
+    eng::SettingsStore s(dir / "settings.json");
+    EXPECT_FALSE(s.HasKey("APP_INSTALLED"));
+    EXPECT_TRUE(s.SetInt("APP_INSTALLED", 1));
+    EXPECT_TRUE(s.SetString("name", "Ann"));
+    EXPECT_TRUE(s.SetInt("gone", 3));
+    EXPECT_TRUE(s.DeleteKey("gone"));
+  }
+  eng::SettingsStore again(dir / "settings.json");
+  EXPECT_TRUE(again.HasKey("APP_INSTALLED"));
+  EXPECT_EQ(again.GetInt("APP_INSTALLED"), 1);
+  EXPECT_EQ(again.GetString("name"), "Ann");
+  EXPECT_FALSE(again.HasKey("gone"));
+  EXPECT_EQ(again.GetInt("name", 7), 7);
+}
+
+TEST(SettingsStore, BrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
+  TempDir dir;
+  dir.Write("settings.json", "{\"APP_INSTALLED\": 1");
+  eng::log::ScopedCapture log;
+  eng::SettingsStore s(dir / "settings.json");
+  EXPECT_FALSE(s.HasKey("APP_INSTALLED"));
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "Settings> "), 1);
+  EXPECT_EQ(dir.Read("settings.json.broken"), "{\"APP_INSTALLED\": 1");
+}
