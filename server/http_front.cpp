@@ -110,13 +110,11 @@ private:
         ec == asio::error::operation_aborted || ec == asio::error::connection_reset)
       return Close();
     if (ec == http::error::header_limit) {
-      // A head that ends its first line inside the limit has too many headers instead.
-      auto data = buffer_.cdata();
-      std::string_view seen(static_cast<const char*>(data.data()),
-                            std::min(data.size(), shared_->limits.maxRequest));
-      bool lineEnded = seen.find("\r\n") != std::string_view::npos;
-      return Refuse(lineEnded ? 431 : 414,
-                    lineEnded ? "request headers too large" : "request too long", buffer_.size());
+      // The parser has taken the request line once it knows the target; then the headers
+      // are what is too large.
+      bool lineDone = !parser_->get().target().empty();
+      return Refuse(lineDone ? 431 : 414,
+                    lineDone ? "request headers too large" : "request too long", buffer_.size());
     }
     if (ec == http::error::body_limit) return Refuse(413, "request body too large", buffer_.size());
     if (ec == beast::error::timeout) return Refuse(408, "request timed out", buffer_.size());

@@ -1,0 +1,257 @@
+#include "server_harness.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace srvtest {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string tmpl = (fs::temp_directory_path() / "mw-server-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv;
+  std::string bin = MONOWHEEL_SERVER_BIN;
+  argv.push_back(bin.data());
+  std::vector<std::string> copy = args;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) throw std::runtime_error("cannot start " + bin);
+  return pid;
+}
+
+int WaitExit(pid_t pid, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (true) {
+    int status = 0;
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess(const fs::path& dir, std::vector<std::string> extra) : dir_(dir) {
+  fs::create_directories(content());
+  std::vector<std::string> args = {
+      "--db",      db().string(),    "--content", content().string(), "--bind",
+      "127.0.0.1", "--command-port", "0",         "--file-port",      "0"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  pid_ = Spawn(args, dir_ / "access.log", dir_ / "error.log");
+  static const std::regex Listening("listening: commands on [^:]+:(\\d+), files on [^:]+:(\\d+)");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::smatch m;
+    std::string err = ErrorLog();
+    if (std::regex_search(err, m, Listening)) {
+      commandPort_ = static_cast<uint16_t>(std::stoi(m[1]));
+      filePort_ = static_cast<uint16_t>(std::stoi(m[2]));
+      return;
+    }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      throw std::runtime_error("server exited at start: " + err);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  throw std::runtime_error("server did not start: " + ErrorLog());
+}
+
+ServerProcess::~ServerProcess() {
+  if (pid_ > 0 && Signal(SIGTERM) < 0) Signal(SIGKILL);
+}
+
+int ServerProcess::Signal(int sig, double waitSeconds) {
+  if (pid_ <= 0) return -1;
+  ::kill(pid_, sig);
+  int status = WaitExit(pid_, waitSeconds);
+  if (status >= 0) pid_ = -1;
+  return status;
+}
+
+int RunServerCommand(const std::vector<std::string>& args, std::string* output) {
+  TempDir logs;
+  pid_t pid = Spawn(args, logs.path() / "out", logs.path() / "err");
+  int status = WaitExit(pid, 30);
+  if (output) *output = ReadFile(logs.path() / "out") + ReadFile(logs.path() / "err");
+  return status;
+}
+
+namespace {
+
+class Socket {
+public:
+  explicit Socket(uint16_t port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+      throw std::runtime_error("cannot connect to 127.0.0.1:" + std::to_string(port));
+    timeval tv{10, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  }
+  ~Socket() { ::close(fd_); }
+  int fd() const { return fd_; }
+
+private:
+  int fd_ = -1;
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+RawReply SendRaw(uint16_t port, const std::string& requestText) {
+  Socket s(port);
+  size_t sent = 0;
+  // A server that refuses early may close while the rest is still on its way.
+  while (sent < requestText.size()) {
+    ssize_t n = ::send(s.fd(), requestText.data() + sent, requestText.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<size_t>(n);
+  }
+  std::string in;
+  char buf[65536];
+  RawReply r;
+  size_t headEnd = std::string::npos;
+  size_t want = std::string::npos;
+  while (true) {
+    ssize_t n = ::recv(s.fd(), buf, sizeof buf, 0);
+    if (n <= 0) break;
+    in.append(buf, static_cast<size_t>(n));
+    if (headEnd == std::string::npos && (headEnd = in.find("\r\n\r\n")) != std::string::npos) {
+      std::istringstream head(in.substr(0, headEnd));
+      std::string line;
+      std::getline(head, line);
+      r.status = std::atoi(line.substr(9, 3).c_str());
+      while (std::getline(head, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string value = line.substr(colon + 1);
+        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+        r.headers[Lower(line.substr(0, colon))] = value;
+      }
+      if (auto cl = r.headers.find("content-length"); cl != r.headers.end())
+        want = headEnd + 4 + std::stoull(cl->second);
+    }
+    if (want != std::string::npos && in.size() >= want) break;
+  }
+  if (headEnd != std::string::npos)
+    r.body =
+        in.substr(headEnd + 4, want == std::string::npos ? std::string::npos : want - headEnd - 4);
+  return r;
+}
+
+RawReply Get(uint16_t port, const std::string& target, const std::string& authorization) {
+  std::string text = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+  if (!authorization.empty()) text += "Authorization: " + authorization + "\r\n";
+  return SendRaw(port, text + "\r\n");
+}
+
+std::string UrlEscape(const std::string& text) {
+  static const std::string Unsafe = " \"<>\\^`{|}[]%#";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c <= 0x20 || c >= 0x7f || Unsafe.find(static_cast<char>(c)) != std::string::npos) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string CommandTarget(const std::string& envelopeText) {
+  return "/?data=" + UrlEscape(envelopeText);
+}
+
+std::vector<std::vector<std::string>> Query(const fs::path& db, const std::string& sql) {
+  sqlite3* h = nullptr;
+  std::vector<std::vector<std::string>> rows;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(h);
+    throw std::runtime_error("cannot open " + db.string());
+  }
+  sqlite3_busy_timeout(h, 5000);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    std::string msg = sqlite3_errmsg(h);
+    sqlite3_close(h);
+    throw std::runtime_error(msg);
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      row.push_back(t ? std::string(t, sqlite3_column_bytes(st, i)) : "NULL");
+    }
+    rows.push_back(std::move(row));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return rows;
+}
+
+int64_t CountRows(const fs::path& db, const std::string& table) {
+  return std::stoll(Query(db, "SELECT COUNT(*) FROM " + table)[0][0]);
+}
+
+}  // namespace srvtest

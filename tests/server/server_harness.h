@@ -1,0 +1,76 @@
+#pragma once
+// Runs the real monowheel-server binary on loopback with its own temp database and content
+// folder, and speaks raw HTTP to it for the cases the game's client would never send.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace srvtest {
+
+// A fresh folder, removed with everything in it.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+private:
+  std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& p, const std::string& text);
+std::string ReadFile(const std::filesystem::path& p);
+
+class ServerProcess {
+public:
+  // Starts the server on ports picked by the system; extra flags are added to the command line.
+  explicit ServerProcess(const std::filesystem::path& dir, std::vector<std::string> extra = {});
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  uint16_t commandPort() const { return commandPort_; }
+  uint16_t filePort() const { return filePort_; }
+  std::filesystem::path db() const { return dir_ / "server.db"; }
+  std::filesystem::path content() const { return dir_ / "content"; }
+  std::string AccessLog() const { return ReadFile(dir_ / "access.log"); }
+  std::string ErrorLog() const { return ReadFile(dir_ / "error.log"); }
+
+  // Sends the signal and waits for the exit; answers the exit status (-1: none in time).
+  int Signal(int sig, double waitSeconds = 10);
+
+private:
+  std::filesystem::path dir_;
+  pid_t pid_ = -1;
+  uint16_t commandPort_ = 0;
+  uint16_t filePort_ = 0;
+};
+
+// Runs "monowheel-server <args>" to its end; answers the exit status and its output.
+int RunServerCommand(const std::vector<std::string>& args, std::string* output = nullptr);
+
+struct RawReply {
+  int status = 0;  // 0: the connection closed without an answer
+  std::map<std::string, std::string> headers;
+  std::string body;
+};
+
+// One request on a new connection; the text is sent exactly as given.
+RawReply SendRaw(uint16_t port, const std::string& requestText);
+RawReply Get(uint16_t port, const std::string& target, const std::string& authorization = "");
+
+// The URL escaping of the game's HTTP client: only what may not appear in a URL.
+std::string UrlEscape(const std::string& text);
+// "/?data=" and the escaped compact envelope.
+std::string CommandTarget(const std::string& envelopeText);
+
+// Rows of a query on the server's database (read-only, alongside the running server).
+std::vector<std::vector<std::string>> Query(const std::filesystem::path& db,
+                                            const std::string& sql);
+int64_t CountRows(const std::filesystem::path& db, const std::string& table);
+
+}  // namespace srvtest
