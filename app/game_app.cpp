@@ -7,10 +7,12 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
+#include "engine/platform/http_system.h"
 #include "engine/random/random.h"
 #include "engine/render/render_system.h"
 #include "app/render_setup.h"
 #include "src/core/event/game_event_system.h"
+#include "src/online/server_settings.h"
 #include "src/scenes/scenes.h"
 
 int RunGame(const Options& o) {
@@ -21,6 +23,9 @@ int RunGame(const Options& o) {
   if (!o.packageDir.empty()) eng::Folders::SetPackageDir(o.packageDir);
   if (o.seed) eng::Random::Seed(*o.seed);
   BroadCastMessage::SetLogFires(o.logEvents);
+  if (!o.serverHost.empty()) ServerSettings::host = o.serverHost;
+  ServerSettings::commandPort = o.commandPort;
+  ServerSettings::filePort = o.filePort;
 
   std::unique_ptr<eng::Clock> clock;
   if (o.fps > 0)
@@ -31,6 +36,7 @@ int RunGame(const Options& o) {
   {
     eng::Engine engine(std::move(clock));
     RenderSetup render = StartPlatform(engine, o.headless);
+    engine.AddSystem<eng::HttpSystem>();
     RegisterScenes(engine);
     if (!engine.scenes().Has(o.scene)) {
       std::fprintf(stderr, "monowheel: no scene named '%s'\n", o.scene.c_str());

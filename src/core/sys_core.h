@@ -1,6 +1,10 @@
 #pragma once
-// The start-up component of the loader scene. Its frame-rate setting is shared by the
-// round and the editor as well.
+// The start-up component of the loader scene: once per process it sets the frame rate,
+// initialises the SDKs, refreshes the file cache from the server, makes the save record
+// on the first run, loads the configuration and the record, counts the run and opens the
+// menu. Its frame-rate setting is shared by the round and the editor as well.
+#include <functional>
+
 #include "engine/object/component.h"
 
 class SysCore : public eng::Component {
@@ -8,4 +12,22 @@ public:
   static constexpr int TargetFrameRate = 60;
   // 60 frames per second, vertical sync off.
   static void SetupFrameRateGlobal();
+
+  // True once start-up has begun; a loader scene opened again later does nothing.
+  static inline bool isInited = false;
+
+  // Settings-store keys.
+  static constexpr const char* KeyAppInstalled = "APP_INSTALLED";
+  static constexpr const char* KeyWasLogined = "WAS_LOGINED";
+
+  // Told how far the file refresh got (done of total files); the loader's progress bar.
+  std::function<void(int done, int total)> onProgress;
+
+  void Awake() override;
+  void Start() override;
+
+private:
+  // The part after the sign-in hooks: refresh, first run, load, count, menu.
+  void Init();
+  bool duplicate_ = false;
 };

@@ -1,0 +1,153 @@
+#include "src/config/files_tool.h"
+
+#include <filesystem>
+
+#include "engine/log/log.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/folders.h"
+#include "src/core/g.h"
+#include "src/online/xnet_client.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* FileListName = "file_list.json";
+// Files stored from the server are written back indented by three spaces.
+constexpr int StoredIndent = 3;
+
+}  // namespace
+
+std::string FilesTool::GetDataPath(const std::string& fname) {
+  return eng::Folders::DataDir() + fname;
+}
+
+std::string FilesTool::GetApkPath(const std::string& fname) {
+  return eng::Folders::PackageDir() + fname;
+}
+
+bool FilesTool::FileExist(const std::string& fname) {
+  std::error_code ec;
+  return fs::is_regular_file(GetDataPath(fname), ec);
+}
+
+bool FilesTool::IsSafeName(const std::string& fname) {
+  if (fname.empty() || fname.front() == '/' || fname.find('\0') != std::string::npos) return false;
+  for (const auto& part : fs::path(fname))
+    if (part == "..") return false;
+  return true;
+}
+
+std::string FilesTool::LoadFile(const std::string& fileName) {
+  std::string text, error;
+  if (!eng::ReadWholeFile(GetDataPath(fileName), text, error)) {
+    eng::log::Error("FileTool.LoadFile> " + error);
+    return {};
+  }
+  return text;
+}
+
+eng::Json FilesTool::LoadJson(const std::string& jsonFileName) {
+  std::string text, error;
+  if (!eng::ReadWholeFile(GetDataPath(jsonFileName), text, error)) return eng::Json::object();
+  try {
+    return eng::ParseJson(text);
+  } catch (const std::exception&) {
+    return eng::Json::object();
+  }
+}
+
+bool FilesTool::SaveFile(const std::string& fileName, const std::string& data) {
+  std::string error;
+  DirTest(fileName);
+  if (eng::WriteFileAtomic(GetDataPath(fileName), data, error)) return true;
+  eng::log::Warn("FileTool.SaveFile> " + error);
+  return false;
+}
+
+void FilesTool::DirTest(const std::string& fname) {
+  auto slash = fname.rfind('/');
+  if (slash == std::string::npos) return;
+  std::error_code ec;
+  fs::create_directories(GetDataPath(fname.substr(0, slash)), ec);
+}
+
+bool FilesTool::CopyFileFromAPK(const std::string& fname) {
+  std::string bytes, error;
+  // A shipped file that cannot be read leaves the data folder as it was.
+  if (!eng::ReadWholeFile(GetApkPath(fname), bytes, error) ||
+      !eng::WriteFileAtomic(GetDataPath(fname), bytes, error)) {
+    eng::log::Error(error);
+    return false;
+  }
+  return true;
+}
+
+void FilesTool::LoadFiles2Cache() {
+  if (FileExist(FileListName)) return;
+  eng::log::Info("LoadDLLFiles> start load files to cache");
+  CopyFileFromAPK(FileListName);
+  eng::Json list = LoadJson(FileListName);
+  if (!list.is_array()) return;
+  for (const eng::Json& entry : list) {
+    if (!entry.is_string()) continue;
+    std::string name = entry.get<std::string>();
+    if (!IsSafeName(name)) {
+      eng::log::Warn("LoadDLLFiles> skipped unsafe name '" + name + "'");
+      continue;
+    }
+    DirTest(name);
+    if (!FileExist(name)) CopyFileFromAPK(name);
+  }
+}
+
+void FilesTool::DownloadNewCache(const std::string& getPrefixAPPVER, const Progress& progress) {
+  XNetClient net;
+  eng::Json list;
+  bool received = false;
+  net.GET_FILE(
+      getPrefixAPPVER, FileListName,
+      [&](const eng::Json& root) {
+        list = root;
+        received = true;
+      },
+      nullptr);
+  if (!received) return;
+  // A list that is not a list would leave the cache unusable; keep the local one.
+  if (!list.is_array()) {
+    eng::log::Error(
+        "DownloadNewCache> the server's file_list.json is not an array; kept the local list");
+    return;
+  }
+  SaveFile(FileListName, list.dump(StoredIndent));
+  int total = static_cast<int>(list.size());
+  int done = 0;
+  if (progress) progress(done, total);
+  for (const eng::Json& entry : list) {
+    ++done;
+    std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
+    if (!IsSafeName(name)) {
+      eng::log::Warn("DownloadNewCache> skipped unsafe name '" +
+                     (entry.is_string() ? name : entry.dump()) + "'");
+      if (progress) progress(done, total);
+      continue;
+    }
+    DirTest(name);
+    bool stored = false;
+    net.GET_FILE(
+        getPrefixAPPVER, name,
+        [&](const eng::Json& root) { stored = SaveFile(name, root.dump(StoredIndent)); }, nullptr);
+    // The new list may name a file the data folder never had (a first run whose download
+    // broke off): fill the gap from the package rather than leave it missing.
+    if (!stored && !FileExist(name)) {
+      std::error_code ec;
+      if (fs::is_regular_file(GetApkPath(name), ec)) CopyFileFromAPK(name);
+    }
+    if (progress) progress(done, total);
+  }
+}
+
+void FilesTool::Awake() {
+  LoadFiles2Cache();
+  DownloadNewCache(std::to_string(GSV::APP_VER));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Where the game server is: the host compiled in (MONOWHEEL_SERVER_HOST), overridden by
+// --server-host, --command-port and --file-port.
+#include <string>
+
+#ifndef MONOWHEEL_SERVER_HOST
+#define MONOWHEEL_SERVER_HOST "localhost"
+#endif
+
+struct ServerSettings {
+  static inline std::string host = MONOWHEEL_SERVER_HOST;
+  // Commands.
+  static inline int commandPort = 8888;
+  // The per-version file folders.
+  static inline int filePort = 80;
+};

@@ -1,0 +1,150 @@
+#include "src/online/xnet_client.h"
+
+#include <exception>
+#include <memory>
+
+#include "engine/log/log.h"
+#include "engine/platform/http.h"
+#include "src/core/g.h"
+#include "src/online/server_settings.h"
+
+namespace {
+
+// Characters a URL carries as they are; all else is percent-encoded. "&", "#", "+" and "%"
+// are left out on purpose: inside the envelope they would end or change the query.
+bool KeptInQuery(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  switch (c) {
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case '!':
+    case '$':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case ',':
+    case ';':
+    case '=':
+    case ':':
+    case '@':
+    case '/':
+    case '?':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Encode(const std::string& text, bool (*keep)(unsigned char)) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3 / 2);
+  for (unsigned char c : text) {
+    if (keep(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool KeptInPath(unsigned char c) { return c != '?' && c != ';' && c != '=' && KeptInQuery(c); }
+
+std::string ServerAddress() {
+  std::string error;
+  std::string address = eng::http::ResolveFirst(ServerSettings::host, error);
+  if (address.empty()) throw std::runtime_error(error);
+  return address;
+}
+
+}  // namespace
+
+std::string XNetClient::BuildEnvelope(const std::string& cmd, const eng::Json& param) {
+  // The template fixes the key order.
+  eng::Json env = eng::ParseJson("{cmd:none, param:{},uid:0,app_ver:0}");
+  env["cmd"] = cmd;
+  env["param"] = param;
+  env["uid"] = GSV::USER_ID;
+  env["app_ver"] = GSV::APP_VER;
+  return env.dump();
+}
+
+std::string XNetClient::EncodeQueryValue(const std::string& text) {
+  return Encode(text, KeptInQuery);
+}
+
+std::string XNetClient::EncodePath(const std::string& text) { return Encode(text, KeptInPath); }
+
+std::string XNetClient::CommandUrl(const std::string& address, const std::string& envelope) {
+  return "http://" + eng::http::UrlHost(address) + ":" +
+         std::to_string(ServerSettings::commandPort) + "/?data=" + EncodeQueryValue(envelope);
+}
+
+std::string XNetClient::FileUrl(const std::string& address, const std::string& prefix,
+                                const std::string& fname) {
+  std::string host = eng::http::UrlHost(address);
+  if (ServerSettings::filePort != 80) host += ":" + std::to_string(ServerSettings::filePort);
+  return "http://" + host + "/" + EncodePath(prefix) + "/" + EncodePath(fname);
+}
+
+void XNetClient::POST2(const std::string& cmd, const eng::Json& param, JsonHandler onSuccess,
+                       ErrorHandler onFailure) {
+  Send(CMsg{cmd, param, nullptr, std::move(onSuccess), std::move(onFailure)});
+}
+
+void XNetClient::Send(CMsg msg) {
+  auto m = std::make_shared<CMsg>(std::move(msg));
+  auto fail = [m](const std::string& error) {
+    eng::log::Warn("NET.POST [ " + m->cmd + " ]. " + error);
+    if (m->onError) m->onError();
+  };
+  std::string url;
+  try {
+    std::string envelope = BuildEnvelope(m->cmd, m->param);
+    url = CommandUrl(ServerAddress(), envelope);
+  } catch (const std::exception& e) {
+    fail(e.what());
+    return;
+  }
+  auto done = [m, fail](const eng::http::Response& r) {
+    if (!r.ok) {
+      fail(r.error);
+      return;
+    }
+    if (!m->onSuccess) return;
+    eng::Json answer;
+    try {
+      answer = eng::ParseJson(r.body);
+    } catch (const std::exception& e) {
+      fail(std::string("answer is not JSON: ") + e.what());
+      return;
+    }
+    try {
+      m->onSuccess(answer);
+    } catch (const std::exception& e) {
+      eng::log::Error("NET.POST [ " + m->cmd + " ]. " + e.what());
+    }
+  };
+  std::string error;
+  if (!eng::http::GetAsync(url, done, error)) fail(error);
+}
+
+void XNetClient::GET_FILE(const std::string& prefix, const std::string& fname,
+                          JsonHandler onSuccess, ErrorHandler onFailure) {
+  try {
+    std::string url = FileUrl(ServerAddress(), prefix, fname);
+    eng::http::Response r = eng::http::Get(url);
+    if (!r.ok) throw std::runtime_error(r.error + " (" + url + ")");
+    eng::Json root = eng::ParseJson(r.body);
+    if (onSuccess) onSuccess(root);
+  } catch (const std::exception& e) {
+    eng::log::Error("XNetClient.GET_FILE [ " + fname + " ]. " + e.what());
+    if (onFailure) onFailure();
+  }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The game server client. POST2 sends a command and delivers its JSON answer later, on the
+// main thread; GET_FILE fetches a JSON file of a version folder and blocks. No state is
+// kept between requests.
+#include <functional>
+#include <string>
+
+#include "engine/json/json.h"
+
+using JsonHandler = std::function<void(const eng::Json&)>;
+using ErrorHandler = std::function<void()>;
+
+class IXNetClient {
+public:
+  virtual ~IXNetClient() = default;
+  virtual void POST2(const std::string& cmd, const eng::Json& param, JsonHandler onSuccess,
+                     ErrorHandler onFailure) = 0;
+  virtual void GET_FILE(const std::string& prefix, const std::string& fname, JsonHandler onSuccess,
+                        ErrorHandler onFailure) = 0;
+};
+
+class XNetClient : public IXNetClient {
+public:
+  // One outgoing command.
+  struct CMsg {
+    std::string cmd;
+    eng::Json param;
+    std::function<void(const std::string&, const eng::Json&)> onFileDone;
+    JsonHandler onSuccess;
+    ErrorHandler onError;
+  };
+
+  void POST2(const std::string& cmd, const eng::Json& param, JsonHandler onSuccess,
+             ErrorHandler onFailure) override;
+  void GET_FILE(const std::string& prefix, const std::string& fname, JsonHandler onSuccess,
+                ErrorHandler onFailure) override;
+
+  // {"cmd":..,"param":..,"uid":..,"app_ver":..} as compact text.
+  static std::string BuildEnvelope(const std::string& cmd, const eng::Json& param);
+  // Percent-encodes what may not stand in a URL query, and also "&", "#", "+" and "%",
+  // which would cut or change the query.
+  static std::string EncodeQueryValue(const std::string& text);
+  // Percent-encodes a relative file name for a URL path, keeping its "/".
+  static std::string EncodePath(const std::string& text);
+  // "http://<address>:<port>/?data=<envelope>"
+  static std::string CommandUrl(const std::string& address, const std::string& envelope);
+  // "http://<address>[:<port>]/<prefix>/<name>"
+  static std::string FileUrl(const std::string& address, const std::string& prefix,
+                             const std::string& fname);
+
+private:
+  void Send(CMsg msg);
+};
