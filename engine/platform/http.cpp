@@ -73,8 +73,13 @@ CURL* BlockingHandle() {
   return handle.get();
 }
 
+struct SlistDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
 struct Pending {
   EasyPtr easy;
+  std::unique_ptr<curl_slist, SlistDeleter> headers;  // must outlive the transfer
   std::string body;
   char errbuf[CURL_ERROR_SIZE];
   Callback done;
@@ -116,7 +121,8 @@ Response Get(const std::string& url) {
   return r;
 }
 
-bool GetAsync(const std::string& url, Callback done, std::string& error) {
+bool GetAsync(const std::string& url, Callback done, std::string& error,
+              const std::vector<std::string>& headers) {
   Multi& multi = TheMulti();
   if (!multi.m) {
     error = "HTTP client could not be created";
@@ -130,6 +136,16 @@ bool GetAsync(const std::string& url, Callback done, std::string& error) {
   }
   p->done = std::move(done);
   Configure(p->easy.get(), url, &p->body, p->errbuf);
+  for (const std::string& line : headers) {
+    curl_slist* more = curl_slist_append(p->headers.get(), line.c_str());
+    if (!more) {
+      error = "HTTP request headers could not be made";
+      return false;
+    }
+    p->headers.release();
+    p->headers.reset(more);
+  }
+  if (p->headers) curl_easy_setopt(p->easy.get(), CURLOPT_HTTPHEADER, p->headers.get());
   curl_easy_setopt(p->easy.get(), CURLOPT_PRIVATE, p.get());
   if (CURLMcode mc = curl_multi_add_handle(multi.m, p->easy.get()); mc != CURLM_OK) {
     error = curl_multi_strerror(mc);

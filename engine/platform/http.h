@@ -6,6 +6,7 @@
 // requests to one server reuse its connection (keep-alive).
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng::http {
 
@@ -20,8 +21,9 @@ Response Get(const std::string& url);
 
 using Callback = std::function<void(const Response&)>;
 // Starts the download; false (and `error`) when it could not be started, and then `done`
-// is never called.
-bool GetAsync(const std::string& url, Callback done, std::string& error);
+// is never called. `headers` are extra request lines such as "Authorization: Bearer x".
+bool GetAsync(const std::string& url, Callback done, std::string& error,
+              const std::vector<std::string>& headers = {});
 // Advances the asynchronous downloads and runs the callbacks of the finished ones.
 void Pump();
 size_t PendingCount();

@@ -2,9 +2,11 @@
 
 #include "engine/json/record.h"
 #include "engine/log/log.h"
+#include "engine/platform/settings_store.h"
 #include "src/config/conf_db.h"
 #include "src/config/files_tool.h"
 #include "src/core/g.h"
+#include "src/online/server_settings.h"
 #include "src/online/xnet_client.h"
 
 namespace {
@@ -53,6 +55,9 @@ void NetCmd::Registration() {
           for (const eng::Json& v : *it)
             if (v.is_number()) maps.push_back(static_cast<int32_t>(v.get<double>()));
         ConfDB::stat.user_maps = maps;
+        // The token proves this id to the server; it never goes into the log.
+        if (auto t = answer.find("token"); t != answer.end() && t->is_string())
+          eng::SettingsStore::Default().SetString(ServerSettings::TokenKey, t->get<std::string>());
         eng::log::Info("Registration success. UID: " + std::to_string(GSV::USER_ID));
       },
       nullptr);

@@ -13,4 +13,7 @@ struct ServerSettings {
   static inline int commandPort = 8888;
   // The per-version file folders.
   static inline int filePort = 80;
+  // Settings-store key of the secret the server hands out with "REGISTER"; sent as
+  // "Authorization: Bearer <token>" with every command once the game has one.
+  static constexpr const char* TokenKey = "SERVER_TOKEN";
 };

@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/http.h"
+#include "engine/platform/settings_store.h"
 #include "src/core/g.h"
 #include "src/online/server_settings.h"
 
@@ -131,8 +132,12 @@ void XNetClient::Send(CMsg msg) {
       eng::log::Error("NET.POST [ " + m->cmd + " ]. " + e.what());
     }
   };
+  std::vector<std::string> headers;
+  if (std::string token = eng::SettingsStore::Default().GetString(ServerSettings::TokenKey);
+      !token.empty())
+    headers.push_back("Authorization: Bearer " + token);
   std::string error;
-  if (!eng::http::GetAsync(url, done, error)) fail(error);
+  if (!eng::http::GetAsync(url, done, error, headers)) fail(error);
 }
 
 void XNetClient::GET_FILE(const std::string& prefix, const std::string& fname,
