@@ -8,6 +8,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/uri_opener.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 
 RenderSetup StartPlatform(eng::Engine& engine, bool headless) {
@@ -28,6 +29,7 @@ RenderSetup StartPlatform(eng::Engine& engine, bool headless) {
 }
 
 void StartRenderer(eng::Engine& engine, RenderSetup& setup) {
+  engine.AddSystem<eng::ParticleSimulation>();
   std::unique_ptr<eng::RenderBackend> backend;
   std::function<void()> present;
   if (setup.platform) {

@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "src/scenes/robot_dance.h"
 #include "src/scenes/robot_template.h"
 
@@ -20,6 +21,11 @@ constexpr Color GoldColor{1.00f, 0.78f, 0.20f, 1};
 constexpr Color SilverColor{0.78f, 0.80f, 0.86f, 1};
 constexpr Color BronzeColor{0.80f, 0.50f, 0.28f, 1};
 constexpr Color StepColor{0.96f, 0.94f, 0.90f, 1};
+constexpr Color ConfettiRed{0.95f, 0.20f, 0.25f, 1};
+constexpr Color ConfettiYellow{1.00f, 0.85f, 0.15f, 1};
+constexpr Color ConfettiBlue{0.20f, 0.50f, 1.00f, 1};
+constexpr Color ConfettiGreen{0.25f, 0.85f, 0.40f, 1};
+constexpr Color ConfettiPink{1.00f, 0.45f, 0.80f, 1};
 
 eng::SceneObject& Solid(eng::Scene& scene, const char* name, const eng::MeshPtr& mesh,
                         const eng::MaterialPtr& mat, glm::vec3 pos,
@@ -56,6 +62,34 @@ void BuildStage(eng::Scene& scene) {
   }
 }
 
+// Two cannons either side of the podium shoot confetti up and in; it flutters down.
+void BuildConfetti(eng::Scene& scene) {
+  for (int side : {-1, 1}) {
+    eng::SceneObject& o = scene.CreateObject(side < 0 ? "ConfettiLeft" : "ConfettiRight");
+    o.transform().localPosition = {side * 2.4f, 0.4f, 0.8f};
+    // Forward (the cone's axis) tilted up and towards the middle.
+    o.transform().SetLocalEulerAngles({-70.0f, side < 0 ? 25.0f : -25.0f, 0});
+    auto& ps = o.AddComponent<eng::ParticleSystem>();
+    ps.duration = 2.0f;
+    ps.looping = true;
+    ps.rateOverTime = 25;
+    ps.bursts = {{0.0f, 60}};
+    ps.maxParticles = 400;
+    ps.startLifetime = {2.5f, 3.5f};
+    ps.startSpeed = {7.0f, 10.0f};
+    ps.startSize = {0.10f, 0.16f};
+    ps.startRotation = {0, 360};
+    ps.angularVelocity = {-400, 400};
+    ps.gravityModifier = 0.35f;
+    ps.drag = 0.9f;
+    ps.shape = eng::ParticleShape::Cone;
+    ps.coneAngle = 18;
+    ps.shapeRadius = 0.2f;
+    ps.startColorChoices = {ConfettiRed, ConfettiYellow, ConfettiBlue, ConfettiGreen, ConfettiPink};
+    ps.colorOverLifetime.keys = {{0.0f, {1, 1, 1, 1}}, {0.8f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}};
+  }
+}
+
 }  // namespace
 
 void BuildWinnerScene(eng::Scene& scene) {
@@ -84,4 +118,6 @@ void BuildWinnerScene(eng::Scene& scene) {
   eng::SceneObject& robot = RobotTemplate::Build(scene);
   robot.transform().localPosition = {0, WinnerScene::PodiumHeight, 0};
   robot.AddComponent<RobotDance>();
+
+  BuildConfetti(scene);
 }
