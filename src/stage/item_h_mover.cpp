@@ -1,0 +1,80 @@
+#include "src/stage/item_h_mover.h"
+
+#include <charconv>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object/scene.h"
+#include "engine/object/templates.h"
+#include "engine/physics/collider.h"
+#include "engine/random/random.h"
+#include "src/core/g.h"
+#include "src/stage/item_handler.h"
+
+void ItemHMover::Start() {
+  if (stolb)
+    stolb->transform().localRotation =
+        glm::angleAxis(glm::radians(eng::Random::Range(0.0f, 360.0f)), glm::vec3(0, 1, 0));
+}
+
+std::string ItemHMover::FloorLabelText(float dir) {
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(dir * 0.5f)).ptr;
+  return std::string(dir > 0 ? "R" : "L") + std::string(buf, end);
+}
+
+void ItemHMover::Init(const eng::Json& param) {
+  float z = DataAt(param, 1);
+  mStartPivotPos = {DataAt(param, 0), 0.0f, z};
+  mCurPoint = mStartPivotPos.x;
+  mDir = DataAt(param, 2) * SpeedUnit;
+
+  if (!G::isRoundStarted && !prefabDescFloor.empty() && !mDescFloor) {
+    if (eng::SceneObject* label = eng::Templates::Instantiate(prefabDescFloor, scene())) {
+      label->transform().SetPosition(mStartPivotPos + glm::vec3(0.0f, 0.1f, 0.0f));
+      if (auto* text = label->GetComponentInChildren<FloorLabel>(true))
+        text->text = FloorLabelText(mDir);
+      mDescFloor = label;
+    }
+  }
+
+  // A speed of 0 (a broken level) stands still instead of dividing by zero.
+  float dt = GSV::DTIME();
+  mPeriodSec = mDir != 0 ? (mMaxX - mMinX) * 2.0f / std::fabs(mDir) : 0.0f;
+  mPeriodTick = (mDir != 0 && dt > 0) ? static_cast<long long>(std::floor(mPeriodSec / dt)) : 0;
+  // The phase follows the global frame count, so a mover made again when its section
+  // comes back is where it would have been.
+  if (mPeriodTick > 0)
+    for (long long i = G::tick() % mPeriodTick; i > 0; --i) SolveDstPoint();
+
+  yOffset = HeightAt(z);
+  transform().SetPosition({mCurPoint, yOffset, z});
+}
+
+void ItemHMover::SolveDstPoint() {
+  mCurPoint += mDir * GSV::DTIME();
+  if (mDir < 0 && mCurPoint < mMinX) {
+    mDir = -mDir;
+    mCurPoint = mMinX;
+  } else if (mDir >= 0 && mCurPoint > mMaxX) {
+    mDir = -mDir;
+    mCurPoint = mMaxX;
+  }
+}
+
+void ItemHMover::XUpdate(float dt, const UpdateData&) {
+  if (stolb)
+    stolb->transform().localRotation =
+        glm::angleAxis(glm::radians(std::fabs(mDir) * 90.0f * dt), glm::vec3(0, 1, 0)) *
+        stolb->transform().localRotation;
+  SolveDstPoint();
+  transform().SetPosition({mCurPoint, yOffset, mStartPivotPos.z});
+}
+
+void ItemHMover::OnTriggerEnter(eng::Collider& other) {
+  if (other.CompareTag(PlayerTag)) ReportContact();
+}
+
+void ItemHMover::OnDestroy() {
+  if (eng::SceneObject* label = mDescFloor.Get()) label->scene().Destroy(*label);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A post sliding from side to side between x = -3 and x = 3. Data [x, z, speed]: speed a
+// whole number, -3..-1 or 1..3, whose sign is the first direction; 3 units per second each.
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "engine/object/scene_object.h"
+#include "src/stage/item.h"
+
+class ItemHMover : public Item {
+public:
+  // The post, spun while it moves.
+  eng::Ref<eng::SceneObject> stolb;
+  // Template of the editor's floor label; its object carries a FloorLabel.
+  std::string prefabDescFloor;
+
+  glm::vec3 mStartPivotPos{0.0f};
+  eng::Ref<eng::SceneObject> mDescFloor;
+  float mDir = 0;
+  float mCurPoint = 0;
+  float mMinX = -3;
+  float mMaxX = 3;
+  float mPeriodSec = 0;
+  long long mPeriodTick = 0;
+  float yOffset = 0;
+
+  // Units per second of one step of data speed.
+  static constexpr float SpeedUnit = 3.0f;
+
+  void Start() override;
+  void Init(const eng::Json& param) override;
+  void XUpdate(float dt, const UpdateData& data) override;
+  bool XCollision(const UpdateData&) override { return false; }
+  bool IsUpdated() const override { return true; }
+  glm::vec3 pos() const override { return mStartPivotPos; }
+  void OnTriggerEnter(eng::Collider& other) override;
+  void OnDestroy() override;
+
+  // One step of the frame time; turns at mMinX and mMaxX.
+  void SolveDstPoint();
+  // "R" or "L" by direction, then |dir| / 2: what the editor's label shows.
+  static std::string FloorLabelText(float dir);
+};
+
+// The text of a floor label; the label template's renderer shows it.
+class FloorLabel : public eng::Component {
+public:
+  std::string text;
+};

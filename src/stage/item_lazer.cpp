@@ -1,0 +1,84 @@
+#include "src/stage/item_lazer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object/scene.h"
+#include "src/stage/item_handler.h"
+
+namespace {
+
+glm::vec3 PartPos(const eng::Ref<eng::SceneObject>& part) {
+  return part ? part->transform().position() : glm::vec3(0.0f);
+}
+
+// Stretches a beam (a unit-long part along its z) from a to b.
+void StretchBeam(eng::SceneObject* beam, glm::vec3 a, glm::vec3 b, bool hidden) {
+  if (!beam) return;
+  beam->SetActive(!hidden);
+  glm::vec3 d = b - a;
+  float len = glm::length(d);
+  eng::Transform& t = beam->transform();
+  t.SetPosition((a + b) * 0.5f);
+  if (len > 1e-4f) t.SetRotation(glm::quatLookAtLH(d / len, glm::vec3(0, 1, 0)));
+  t.localScale = {1.0f, 1.0f, std::max(len, 1e-3f)};
+}
+
+}  // namespace
+
+glm::vec3 ItemLazer::APos() const { return PartPos(p1); }
+glm::vec3 ItemLazer::BPos() const { return PartPos(p2); }
+
+void ItemLazer::Init(const eng::Json& param) {
+  float x = DataAt(param, 0), z = DataAt(param, 1), dx = DataAt(param, 2), dz = DataAt(param, 3);
+  glm::vec3 a(x, HeightAt(z), z);
+  glm::vec3 b(x + dx, HeightAt(z + dz), z + dz);
+  if (p1) p1->transform().SetPosition(a);
+  if (p2) p2->transform().SetPosition(b);
+  mStartPivotPos = a;
+  SolveData();
+}
+
+void ItemLazer::SolveData() {
+  glm::vec3 a = APos(), b = BPos();
+  if (glm::distance(a, b) <= SinglePlaceDist) {
+    mLength = 0.001f;
+    mSinglePlace = true;
+  } else {
+    glm::vec3 d(b.x - a.x, 0.0f, b.z - a.z);
+    mLength = glm::length(d);
+    // Posts stacked one above the other have no ground direction.
+    mDir = mLength > 0 ? d / mLength : glm::vec3(0, 0, 1);
+  }
+  StretchBeam(beam.Get(), a, b, mSinglePlace);
+}
+
+void ItemLazer::SetAPos(const glm::vec3& p) {
+  if (p1) p1->transform().SetPosition(p);
+  SolveData();
+}
+
+void ItemLazer::SetBPos(const glm::vec3& p) {
+  if (p2) p2->transform().SetPosition(p);
+  SolveData();
+}
+
+void ItemLazer::Destroy() { scene().Destroy(sceneObject()); }
+
+bool ItemLazer::XCollision(const UpdateData& data) {
+  glm::vec3 a = APos(), b = BPos();
+  const float r = data.playerRad;
+  // The nearest end of the laser decides whether it is still too far ahead.
+  if (std::min(a.z, b.z) - data.playerPos.y > AheadSkip) return false;
+  glm::vec3 p(data.playerPos.x, 0.0f, data.playerPos.y);
+  glm::vec3 a0(a.x, 0.0f, a.z), b0(b.x, 0.0f, b.z);
+  if (glm::distance(a0, p) < r + tumbaCollisionRad || glm::distance(b0, p) < r + tumbaCollisionRad)
+    return true;
+  if (mSinglePlace) return false;
+  glm::vec3 v = p - a0;
+  float along = glm::dot(mDir, v);
+  if (!(along > 0 && along < mLength)) return false;
+  return std::fabs(v.x * mDir.z - v.z * mDir.x) < r + BeamHalfWidth;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A laser beam between post A and post B. Data [x, z, dx, dz]: A at (x, z), B at
+// (x + dx, z + dz). Contact is tested geometrically against the player's circle.
+#include <glm/vec3.hpp>
+
+#include "engine/object/scene_object.h"
+#include "src/stage/item.h"
+
+// What the editor's laser tool kit does with its preview object.
+class ILazer {
+public:
+  virtual ~ILazer() = default;
+  virtual void SetAPos(const glm::vec3& p) = 0;
+  virtual void SetBPos(const glm::vec3& p) = 0;
+  virtual void Destroy() = 0;
+};
+
+class ItemLazer : public Item, public ILazer {
+public:
+  // The two posts; an optional beam part is stretched between them.
+  eng::Ref<eng::SceneObject> p1, p2, beam;
+  float tumbaCollisionRad = 0.4f;
+  // Half the beam's width.
+  static constexpr float BeamHalfWidth = 0.25f;
+  // Posts closer than this are one post.
+  static constexpr float SinglePlaceDist = 0.25f;
+  // Nothing of the laser lies more than this ahead of the player: no test.
+  static constexpr float AheadSkip = 1.0f;
+
+  glm::vec3 mStartPivotPos{0.0f};
+  glm::vec3 mDir{0.0f, 0.0f, 1.0f};
+  float mLength = 0;
+  bool mSinglePlace = false;
+
+  void Init(const eng::Json& param) override;
+  void XUpdate(float, const UpdateData&) override {}
+  bool XCollision(const UpdateData& data) override;
+  glm::vec3 pos() const override { return mStartPivotPos; }
+
+  void SetAPos(const glm::vec3& p) override;
+  void SetBPos(const glm::vec3& p) override;
+  void Destroy() override;
+
+  glm::vec3 APos() const;
+  glm::vec3 BPos() const;
+  void SolveData();
+};

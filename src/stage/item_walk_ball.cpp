@@ -1,0 +1,81 @@
+#include "src/stage/item_walk_ball.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/object/scene.h"
+#include "src/core/g.h"
+#include "src/stage/item_handler.h"
+
+namespace {
+
+glm::vec3 PartPos(const eng::Ref<eng::SceneObject>& part) {
+  return part ? part->transform().position() : glm::vec3(0.0f);
+}
+
+}  // namespace
+
+glm::vec3 ItemWalkBall::APos() const { return PartPos(p1); }
+glm::vec3 ItemWalkBall::BPos() const { return PartPos(p2); }
+
+void ItemWalkBall::Init(const eng::Json& param) {
+  float x = DataAt(param, 0), z = DataAt(param, 1), dx = DataAt(param, 2), dz = DataAt(param, 3);
+  glm::vec3 a(x, HeightAt(z), z);
+  glm::vec3 b(x + dx, HeightAt(z + dz), z + dz);
+  if (p1) p1->transform().SetPosition(a);
+  if (p2) p2->transform().SetPosition(b);
+  mStartPivotPos = a;
+  ballSpeed = DataAt(param, 4) * 2.0f;
+  SolveData();
+  SolveBallPos();
+}
+
+void ItemWalkBall::SolveData() {
+  glm::vec3 a = APos(), b = BPos();
+  if (glm::distance(a, b) <= SinglePlaceDist) {
+    length = 0.001f;
+    singlePlace = true;
+    dir = glm::vec3(1.0f);
+  } else {
+    glm::vec3 d = b - a;
+    length = glm::length(d);
+    dir = d / length;
+  }
+}
+
+glm::vec3 ItemWalkBall::BallPosAt(double t) const {
+  glm::vec3 a = APos();
+  if (singlePlace) return a;
+  double phase = ballSpeed * 3.0 * 3.1415 * t / length;
+  return a + dir * length * static_cast<float>(0.5 + 0.5 * std::sin(phase));
+}
+
+void ItemWalkBall::SolveBallPos() {
+  if (ball) ball->transform().SetPosition(BallPosAt(G::time()));
+}
+
+void ItemWalkBall::SetAPos(const glm::vec3& p) {
+  if (p1) p1->transform().SetPosition(p);
+  SolveData();
+  SolveBallPos();
+}
+
+void ItemWalkBall::SetBPos(const glm::vec3& p) {
+  if (p2) p2->transform().SetPosition(p);
+  SolveData();
+  SolveBallPos();
+}
+
+void ItemWalkBall::DestroyIt() { scene().Destroy(sceneObject()); }
+
+bool ItemWalkBall::XCollision(const UpdateData& data) {
+  glm::vec3 a = APos(), b = BPos();
+  const float r = data.playerRad;
+  if (std::min(a.z, b.z) - data.playerPos.y > AheadSkip) return false;
+  glm::vec3 p(data.playerPos.x, 0.0f, data.playerPos.y);
+  if (glm::distance(a, p) < r + tumbaCollisionRad || glm::distance(b, p) < r + tumbaCollisionRad)
+    return true;
+  glm::vec3 at = ball ? ball->transform().position() : BallPosAt(G::time());
+  return glm::distance(glm::vec2(at.x, at.z), data.playerPos) < r + ballCollisionRad;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A ball rolling back and forth between post A and post B, in phase with the global clock.
+// Data [x, z, dx, dz, speed]: posts as for the laser, speed a whole number 1..3.
+#include <glm/vec3.hpp>
+
+#include "engine/object/scene_object.h"
+#include "src/stage/item.h"
+
+// What the editor's walking-ball tool kit does with its preview object.
+class IWalkBall {
+public:
+  virtual ~IWalkBall() = default;
+  virtual void SetAPos(const glm::vec3& p) = 0;
+  virtual void SetBPos(const glm::vec3& p) = 0;
+  virtual void DestroyIt() = 0;
+};
+
+class ItemWalkBall : public Item, public IWalkBall {
+public:
+  eng::Ref<eng::SceneObject> p1, p2, ball;
+  float tumbaCollisionRad = 0.4f;
+  float ballCollisionRad = 0.5f;
+  float ballSpeed = 0;
+  static constexpr float SinglePlaceDist = 0.25f;
+  // Nothing of the item lies more than this ahead of the player: no test.
+  static constexpr float AheadSkip = 5.0f;
+
+  glm::vec3 mStartPivotPos{0.0f};
+  glm::vec3 dir{0.0f, 0.0f, 1.0f};
+  float length = 0;
+  bool singlePlace = false;
+
+  void Init(const eng::Json& param) override;
+  void XUpdate(float, const UpdateData&) override { SolveBallPos(); }
+  bool XCollision(const UpdateData& data) override;
+  bool IsUpdated() const override { return true; }
+  glm::vec3 pos() const override { return mStartPivotPos; }
+
+  void SetAPos(const glm::vec3& p) override;
+  void SetBPos(const glm::vec3& p) override;
+  void DestroyIt() override;
+
+  glm::vec3 APos() const;
+  glm::vec3 BPos() const;
+  void SolveData();
+  // Where the ball is at clock time t.
+  glm::vec3 BallPosAt(double t) const;
+  void SolveBallPos();
+};

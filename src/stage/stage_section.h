@@ -1,0 +1,43 @@
+#pragma once
+// A 20-unit stretch of road: the items whose z falls in it, live or as plain records.
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "src/stage/item_handler.h"
+
+class StageSection {
+public:
+  explicit StageSection(int32_t num) : sectionNum(num) {}
+
+  // In the order they were added.
+  std::vector<ItemHandlerPtr> ItemList;
+  // Not owned: the scene's factory, set by the stage. Live items need it to exist.
+  IItemFactory* ItemFactory = nullptr;
+  int32_t sectionNum;
+
+  bool IsLoaded() const { return isLoaded_; }
+
+  // Adds the record; in a loaded section it is made live at once.
+  void AppendItem(const ItemHandlerPtr& item);
+  // Makes every item live (nothing without a factory or when already loaded).
+  void InstanceAllItems();
+  // Removes every live object, keeping the records (nothing when not loaded).
+  void DestroyAllItems();
+  // A live item lies closer than 0.2 to pos.
+  bool IsPlaceBusy(const glm::vec3& pos) const;
+  // Removes each item whose live object lies closer than 0.1 to pos; with isCollected it
+  // counts as collected first. Items without a live object stay.
+  void RemoveAndDestroyItem(const glm::vec3& pos, bool isCollected);
+  // Removes every item, live or not.
+  void RemoveAll();
+  // A copy of the records (fresh data arrays, no live objects, not loaded).
+  StageSection Clone() const;
+
+  // Called when the factory cannot make an item (the stage warns once per id).
+  std::function<void(const ItemHandler&)> OnInstanceFailed;
+
+private:
+  void Instance(ItemHandler& item);
+  bool isLoaded_ = false;
+};
