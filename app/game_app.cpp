@@ -10,6 +10,7 @@
 #include "engine/platform/http_system.h"
 #include "engine/random/random.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 #include "app/render_setup.h"
 #include "src/core/event/game_event_system.h"
 #include "src/online/server_settings.h"
@@ -37,6 +38,7 @@ int RunGame(const Options& o) {
     eng::Engine engine(std::move(clock));
     RenderSetup render = StartPlatform(engine, o.headless);
     engine.AddSystem<eng::HttpSystem>();
+    eng::ui::Install(engine);  // UI events and the UI's 2D draw list
     RegisterScenes(engine);
     if (!engine.scenes().Has(o.scene)) {
       std::fprintf(stderr, "monowheel: no scene named '%s'\n", o.scene.c_str());
