@@ -7,6 +7,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/text_mesh.h"
 #include "src/scenes/robot_dance.h"
 #include "src/scenes/robot_template.h"
 
@@ -21,6 +22,7 @@ constexpr Color GoldColor{1.00f, 0.78f, 0.20f, 1};
 constexpr Color SilverColor{0.78f, 0.80f, 0.86f, 1};
 constexpr Color BronzeColor{0.80f, 0.50f, 0.28f, 1};
 constexpr Color StepColor{0.96f, 0.94f, 0.90f, 1};
+constexpr Color TitleColor{1.0f, 1.0f, 1.0f, 1};
 constexpr Color ConfettiRed{0.95f, 0.20f, 0.25f, 1};
 constexpr Color ConfettiYellow{1.00f, 0.85f, 0.15f, 1};
 constexpr Color ConfettiBlue{0.20f, 0.50f, 1.00f, 1};
@@ -120,4 +122,14 @@ void BuildWinnerScene(eng::Scene& scene) {
   robot.AddComponent<RobotDance>();
 
   BuildConfetti(scene);
+
+  // The title floats over the robot's head.
+  eng::SceneObject& title = scene.CreateObject("Title");
+  title.transform().localPosition = WinnerScene::TitlePosition;
+  auto& text = title.AddComponent<eng::TextMesh>();
+  text.text = WinnerScene::TitleText;
+  text.characterSize = 0.55f;
+  text.pixelSize = 96;
+  text.color = TitleColor;
+  text.fog = false;
 }

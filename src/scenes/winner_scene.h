@@ -13,6 +13,8 @@ constexpr glm::vec3 CameraPosition{0.0f, 1.9f, -6.4f};
 constexpr glm::vec3 CameraTarget{0.0f, 1.45f, 0.0f};
 constexpr float CameraFov = 45.0f;
 constexpr float PodiumHeight = 0.6f;
+constexpr glm::vec3 TitlePosition{0.0f, 3.2f, 0.0f};
+constexpr const char* TitleText = "You win!";
 }  // namespace WinnerScene
 
 void BuildWinnerScene(eng::Scene& scene);

@@ -4,6 +4,7 @@
 
 #include "engine/object/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
@@ -70,6 +71,32 @@ TEST_F(RenderFrameTest, TransparentParticlesSortAmongTransparentMeshes) {
   EXPECT_TRUE(t[0].mesh && t[2].mesh);
   ASSERT_GE(t[1].batch, 0);
   EXPECT_EQ(f.cameras[0].batches[size_t(t[1].batch)].vertices.size(), 12u);
+}
+
+TEST_F(RenderFrameTest, LineIsARibbonOfItsWidthFacingTheCamera) {
+  eng::SceneObject& o = scene().CreateObject("beam");
+  auto& line = o.AddComponent<eng::LineRenderer>();
+  line.SetPositions({{-1, 0, 10}, {1, 0, 10}, {1, 2, 10}});
+  line.width = 0.5f;
+  line.startColor = {1, 0, 0, 1};
+  line.endColor = {0, 0, 1, 1};
+  eng::RenderFrame f;
+  eng::RenderSystem::Gather(engine(), f);
+  ASSERT_EQ(f.cameras[0].batches.size(), 1u);
+  const auto& v = f.cameras[0].batches[0].vertices;
+  ASSERT_EQ(v.size(), 8u);  // one quad per segment
+  for (size_t q = 0; q < 8; q += 4) {
+    glm::vec3 across = v[q + 1].position - v[q].position;
+    EXPECT_NEAR(glm::length(across), 0.5f, 1e-4f);
+    glm::vec3 mid = (v[q].position + v[q + 2].position) * 0.5f;
+    EXPECT_NEAR(glm::dot(glm::normalize(across), glm::normalize(-mid)), 0, 1e-4f)
+        << "the ribbon turns its face to the camera at the origin";
+  }
+  EXPECT_EQ(v[0].color, (eng::Color{1, 0, 0, 1}));
+  EXPECT_EQ(v[6].color, (eng::Color{0, 0, 1, 1}));
+  line.positions.resize(1);  // one point draws nothing
+  eng::RenderSystem::Gather(engine(), f);
+  EXPECT_TRUE(f.cameras[0].batches.empty());
 }
 
 TEST_F(RenderFrameTest, InactiveAndDisabledRenderersAreLeftOut) {

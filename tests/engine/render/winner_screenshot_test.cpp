@@ -13,6 +13,7 @@
 
 #include "engine/object/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/text_mesh.h"
 #include "src/scenes/robot_template.h"
 #include "src/scenes/winner_scene.h"
 #include "support/engine_fixture.h"
@@ -71,7 +72,7 @@ protected:
   }
 };
 
-TEST_F(WinnerLayout, ScreenshotShowsSkyRobotAndConfettiColours) {
+TEST_F(WinnerLayout, ScreenshotShowsSkyRobotTitleAndConfetti) {
   testsupport::TempDir dir;
   std::string png = dir / "winner.png";
   std::string logFile = dir / "run.log";
@@ -101,7 +102,6 @@ TEST_F(WinnerLayout, ScreenshotShowsSkyRobotAndConfettiColours) {
   float sky = pic.Share({pic.w / 2.0f, pic.h - 12.0f}, 10,
                         [](int r, int g, int b) { return b > 170 && b > r + 80 && g < 160; });
   EXPECT_GT(sky, 0.6f) << "sky at the top";
-  // The horizon band behind the trees is warm.
   // The robot's eyes glow cyan, its shell is orange, its helmet white.
   auto eye = Project(RobotTemplate::Head, {-0.11f, 0.02f, -0.28f});
   EXPECT_GT(pic.Share(eye, 2, [](int r, int g, int b) { return g > 200 && b > 200 && r < 200; }),
@@ -116,6 +116,16 @@ TEST_F(WinnerLayout, ScreenshotShowsSkyRobotAndConfettiColours) {
   EXPECT_GT(pic.Share(helmet, 2, [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; }),
             0.6f)
       << "white helmet at " << helmet.x << "," << helmet.y;
+  // The title: white glyph pixels around where the scene puts it, against the sky.
+  eng::SceneObject* title = scene().Find("Title");
+  ASSERT_TRUE(title);
+  glm::vec3 t = eng::Camera::Main(scene())->WorldToScreenPoint(title->transform().position(),
+                                                               engine().screen());
+  auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
+  float inText = pic.Share({t.x, t.y}, 30, white);
+  float aboveText = pic.Share({t.x, t.y + 90}, 30, white);
+  EXPECT_GT(inText, 0.15f) << "title at " << t.x << "," << t.y;
+  EXPECT_LT(aboveText, 0.02f);
   // Confetti: saturated pinks, reds, yellows somewhere in the upper half.
   int confetti = 0;
   for (int y = pic.h / 2; y < pic.h; y += 2)
