@@ -24,7 +24,8 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error) {
+bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error,
+                     bool syncFolder) {
   std::string folder = FolderOf(path);
   std::string tmpl = path + ".tmp.XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -66,12 +67,16 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
     return false;
   }
   // The rename is only durable once the folder entry is on disk.
+  if (syncFolder) SyncFolder(folder);
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
   int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);
   }
-  return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::string& error) {

@@ -8,7 +8,12 @@
 namespace eng {
 
 // True on success; on failure `error` says what failed and the old file is untouched.
-bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error);
+// Without `syncFolder` the rename may be lost in a crash (the old file then stays whole);
+// a caller writing many files syncs their folders once at the end with SyncFolder.
+bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error,
+                     bool syncFolder = true);
+// Makes the renames done in `folder` durable.
+void SyncFolder(const std::string& folder);
 
 // Whole file as bytes; false (with `error`) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string& error);

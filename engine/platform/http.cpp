@@ -64,8 +64,13 @@ using EasyPtr = std::unique_ptr<CURL, EasyDeleter>;
 
 // The blocking requests' one handle: libcurl keeps its connection cache on it, so the
 // start-up refresh talks to the server over a single connection.
-CURL* BlockingHandle() {
+EasyPtr& BlockingSlot() {
   static EasyPtr handle;
+  return handle;
+}
+
+CURL* BlockingHandle() {
+  EasyPtr& handle = BlockingSlot();
   if (!handle) {
     GlobalInit();
     handle.reset(curl_easy_init());
@@ -121,8 +126,10 @@ Response Get(const std::string& url) {
   return r;
 }
 
-bool GetAsync(const std::string& url, Callback done, std::string& error,
-              const std::vector<std::string>& headers) {
+namespace {
+
+bool StartAsync(const std::string& url, const std::string* postBody, Callback done,
+                std::string& error, const std::vector<std::string>& headers) {
   Multi& multi = TheMulti();
   if (!multi.m) {
     error = "HTTP client could not be created";
@@ -136,7 +143,10 @@ bool GetAsync(const std::string& url, Callback done, std::string& error,
   }
   p->done = std::move(done);
   Configure(p->easy.get(), url, &p->body, p->errbuf);
-  for (const std::string& line : headers) {
+  std::vector<std::string> lines = headers;
+  // A large body would otherwise wait a second for a "100 Continue" first.
+  if (postBody) lines.push_back("Expect:");
+  for (const std::string& line : lines) {
     curl_slist* more = curl_slist_append(p->headers.get(), line.c_str());
     if (!more) {
       error = "HTTP request headers could not be made";
@@ -146,6 +156,12 @@ bool GetAsync(const std::string& url, Callback done, std::string& error,
     p->headers.reset(more);
   }
   if (p->headers) curl_easy_setopt(p->easy.get(), CURLOPT_HTTPHEADER, p->headers.get());
+  if (postBody) {
+    curl_easy_setopt(p->easy.get(), CURLOPT_POST, 1L);
+    curl_easy_setopt(p->easy.get(), CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(postBody->size()));
+    curl_easy_setopt(p->easy.get(), CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+  }
   curl_easy_setopt(p->easy.get(), CURLOPT_PRIVATE, p.get());
   if (CURLMcode mc = curl_multi_add_handle(multi.m, p->easy.get()); mc != CURLM_OK) {
     error = curl_multi_strerror(mc);
@@ -153,6 +169,18 @@ bool GetAsync(const std::string& url, Callback done, std::string& error,
   }
   multi.pending.push_back(std::move(p));
   return true;
+}
+
+}  // namespace
+
+bool GetAsync(const std::string& url, Callback done, std::string& error,
+              const std::vector<std::string>& headers) {
+  return StartAsync(url, nullptr, std::move(done), error, headers);
+}
+
+bool PostAsync(const std::string& url, const std::string& body, Callback done, std::string& error,
+               const std::vector<std::string>& headers) {
+  return StartAsync(url, &body, std::move(done), error, headers);
 }
 
 void Pump() {
@@ -217,6 +245,8 @@ void SetTimeouts(long connectMs, long totalMs) {
   gConnectMs = connectMs;
   gTotalMs = totalMs;
 }
+
+void CloseBlockingConnection() { BlockingSlot().reset(); }
 
 long ConnectionsOpened() { return gConnections; }
 

@@ -24,6 +24,9 @@ using Callback = std::function<void(const Response&)>;
 // is never called. `headers` are extra request lines such as "Authorization: Bearer x".
 bool GetAsync(const std::string& url, Callback done, std::string& error,
               const std::vector<std::string>& headers = {});
+// The same as a POST of `body` (a request line has a size limit in libcurl, a body not).
+bool PostAsync(const std::string& url, const std::string& body, Callback done, std::string& error,
+               const std::vector<std::string>& headers = {});
 // Advances the asynchronous downloads and runs the callbacks of the finished ones.
 void Pump();
 size_t PendingCount();
@@ -36,6 +39,8 @@ std::string UrlHost(const std::string& address);
 
 // Time-outs in milliseconds (defaults 3000 and 10000).
 void SetTimeouts(long connectMs, long totalMs);
+// Closes the blocking requests' kept-alive connection (a fresh process has none).
+void CloseBlockingConnection();
 // New TCP connections opened by this process's requests so far.
 long ConnectionsOpened();
 

@@ -1,6 +1,7 @@
 #include "src/config/files_tool.h"
 
 #include <filesystem>
+#include <set>
 
 #include "engine/log/log.h"
 #include "engine/platform/atomic_file.h"
@@ -15,6 +16,21 @@ namespace {
 constexpr const char* FileListName = "file_list.json";
 // Files stored from the server are written back indented by three spaces.
 constexpr int StoredIndent = 3;
+
+// Each received file replaces its copy atomically; a copy that is already the same is left
+// alone, so a later start-up with nothing new writes nothing. The folders are synced once,
+// at the end of the refresh.
+bool StoreReceived(const std::string& name, const std::string& text,
+                   std::set<std::string>& folders) {
+  std::string path = FilesTool::GetDataPath(name), old, error;
+  if (eng::ReadWholeFile(path, old, error) && old == text) return true;
+  if (eng::WriteFileAtomic(path, text, error, false)) {
+    folders.insert(fs::path(path).parent_path().string());
+    return true;
+  }
+  eng::log::Warn("FileTool.SaveFile> " + error);
+  return false;
+}
 
 }  // namespace
 
@@ -119,7 +135,8 @@ void FilesTool::DownloadNewCache(const std::string& getPrefixAPPVER, const Progr
         "DownloadNewCache> the server's file_list.json is not an array; kept the local list");
     return;
   }
-  SaveFile(FileListName, list.dump(StoredIndent));
+  std::set<std::string> touchedFolders;
+  StoreReceived(FileListName, list.dump(StoredIndent), touchedFolders);
   int total = static_cast<int>(list.size());
   int done = 0;
   if (progress) progress(done, total);
@@ -136,7 +153,10 @@ void FilesTool::DownloadNewCache(const std::string& getPrefixAPPVER, const Progr
     bool stored = false;
     net.GET_FILE(
         getPrefixAPPVER, name,
-        [&](const eng::Json& root) { stored = SaveFile(name, root.dump(StoredIndent)); }, nullptr);
+        [&](const eng::Json& root) {
+          stored = StoreReceived(name, root.dump(StoredIndent), touchedFolders);
+        },
+        nullptr);
     // The new list may name a file the data folder never had (a first run whose download
     // broke off): fill the gap from the package rather than leave it missing.
     if (!stored && !FileExist(name)) {
@@ -145,6 +165,7 @@ void FilesTool::DownloadNewCache(const std::string& getPrefixAPPVER, const Progr
     }
     if (progress) progress(done, total);
   }
+  for (const std::string& folder : touchedFolders) eng::SyncFolder(folder);
 }
 
 void FilesTool::Awake() {
