@@ -20,9 +20,11 @@ float OutQuad(float t) { return 1 - (1 - t) * (1 - t); }
 
 }  // namespace
 
-void IntroAnimation::Awake() {
-  // The values the panel was built with are where the intro ends.
+void IntroAnimation::Start() {
+  // The scale the panel was built with is where the intro ends.
   restScale_ = transform().localScale;
+  started_ = true;
+  Apply(Progress());
 }
 
 void IntroAnimation::OnEnable() {
@@ -61,6 +63,7 @@ void IntroAnimation::Update() {
 }
 
 void IntroAnimation::Apply(float t) {
+  if (!started_) return;
   float s = OutBack(t), a = OutQuad(t);
   transform().localScale = restScale_ * (fromScale + (glm::vec3(1.0f) - fromScale) * s);
   alpha_ = fromAlpha + (1 - fromAlpha) * a;

@@ -25,7 +25,7 @@ public:
   float Progress() const;                        // 0..1 of the current run
   float CurrentAlpha() const { return alpha_; }  // what the UI multiplies in
 
-  void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void Update() override;
 
@@ -35,6 +35,7 @@ private:
   float alpha_ = 1;
   float elapsed_ = 0;
   bool playing_ = false;
+  bool started_ = false;  // the resting scale is read at Start, once the builder set it
 };
 
 }  // namespace eng::ui
