@@ -83,11 +83,16 @@ Reply ErrorReply(int status, std::string_view text, std::string logWhat) {
 }
 
 Reply CommandHandlers::Handle(const RequestView& request) {
-  if (request.method != "GET" && request.method != "HEAD")
-    return ErrorReply(405, "commands are GET requests");
+  // An envelope too long for the client's request line comes as a form in a POST body.
+  bool post = request.method == "POST";
+  if (request.method != "GET" && request.method != "HEAD" && !post) {
+    Reply r = ErrorReply(405, "commands are GET or POST requests");
+    r.allow = "GET, HEAD, POST";
+    return r;
+  }
   auto [path, query] = Split(request.target);
   if (path != "/") return ErrorReply(404, "not found");
-  auto data = DataParameter(query);
+  auto data = DataParameter(post ? request.body : query);
   if (!data) return ErrorReply(400, "missing or badly escaped data parameter");
   if (JsonDeeperThan(*data, MaxJsonDepth)) return ErrorReply(400, "envelope nested too deeply");
   Json envelope = Json::parse(*data, nullptr, /*allow_exceptions=*/false);

@@ -58,7 +58,11 @@ FileServer::FileServer(std::filesystem::path content) : content_(std::move(conte
 
 Reply FileServer::Handle(const RequestView& request) {
   bool head = request.method == "HEAD";
-  if (request.method != "GET" && !head) return ErrorReply(405, "files are GET requests");
+  if (request.method != "GET" && !head) {
+    Reply r = ErrorReply(405, "files are GET requests");
+    r.allow = "GET, HEAD";
+    return r;
+  }
   auto decoded = PercentDecode(Split(request.target).path);
   auto name = decoded ? NormaliseFilePath(*decoded) : std::nullopt;
   if (!name) return ErrorReply(404, "not found");

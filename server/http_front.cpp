@@ -19,8 +19,6 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-// Commands and files are GET requests; a body is never needed.
-constexpr size_t MaxBodyBytes = 64 * 1024;
 constexpr size_t FirstReadBytes = 16 * 1024;
 
 const char* ContentType(int status) {
@@ -45,12 +43,13 @@ struct HttpFront::Shared {
 class Session : public std::enable_shared_from_this<Session> {
 public:
   Session(tcp::socket socket, std::shared_ptr<HttpFront::Shared> shared, std::string portName,
-          std::shared_ptr<Handler> handler)
+          std::shared_ptr<Handler> handler, size_t maxBody)
       : stream_(std::move(socket)),
         shared_(std::move(shared)),
         portName_(std::move(portName)),
         handler_(std::move(handler)),
-        buffer_(shared_->limits.maxRequest + MaxBodyBytes + FirstReadBytes) {
+        maxBody_(maxBody),
+        buffer_(shared_->limits.maxRequest + maxBody + FirstReadBytes) {
     beast::error_code ec;
     auto ep = stream_.socket().remote_endpoint(ec);
     client_ = ec ? "-" : ep.address().to_string();
@@ -98,7 +97,7 @@ private:
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(
         std::min<size_t>(shared_->limits.maxRequest, std::numeric_limits<std::uint32_t>::max())));
-    parser_->body_limit(MaxBodyBytes);
+    parser_->body_limit(maxBody_);
     stream_.expires_after(shared_->limits.request);
     http::async_read(
         stream_, buffer_, *parser_,
@@ -129,6 +128,7 @@ private:
     RequestView view;
     view.method = req.method_string();
     view.target = req.target();
+    view.body = req.body();
     if (auto it = req.find(http::field::authorization); it != req.end())
       view.authorization = it->value();
     view.client = client_;
@@ -149,7 +149,7 @@ private:
     res_.set(http::field::content_type, ContentType(reply.status));
     if (reply.retryAfterSeconds > 0)
       res_.set(http::field::retry_after, std::to_string(reply.retryAfterSeconds));
-    if (reply.status == 405) res_.set(http::field::allow, "GET, HEAD");
+    if (reply.allow) res_.set(http::field::allow, reply.allow);
     size_t bodyBytes = reply.body.size();
     if (reply.headOnly) {
       res_.content_length(bodyBytes);
@@ -180,6 +180,7 @@ private:
   std::shared_ptr<HttpFront::Shared> shared_;
   std::string portName_;
   std::shared_ptr<Handler> handler_;
+  size_t maxBody_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   http::response<http::string_body> res_;
@@ -192,24 +193,26 @@ namespace {
 
 void Accept(asio::io_context& ioc, std::shared_ptr<tcp::acceptor> acceptor,
             std::shared_ptr<HttpFront::Shared> shared, std::string portName,
-            std::shared_ptr<Handler> handler) {
-  acceptor->async_accept(asio::make_strand(ioc), [&ioc, acceptor, shared, portName, handler](
-                                                     beast::error_code ec, tcp::socket socket) {
-    if (shared->stopping || ec == asio::error::operation_aborted) return;
-    if (ec) {
-      // Out of descriptors and the like: wait a moment instead of spinning.
-      std::fprintf(stderr, "monowheel-server> accept on the %s port failed: %s\n", portName.c_str(),
-                   ec.message().c_str());
-      auto timer = std::make_shared<asio::steady_timer>(ioc, std::chrono::milliseconds(100));
-      timer->async_wait([&ioc, timer, acceptor, shared, portName, handler](beast::error_code) {
-        Accept(ioc, acceptor, shared, portName, handler);
+            std::shared_ptr<Handler> handler, size_t maxBody) {
+  acceptor->async_accept(
+      asio::make_strand(ioc), [&ioc, acceptor, shared, portName, handler, maxBody](
+                                  beast::error_code ec, tcp::socket socket) {
+        if (shared->stopping || ec == asio::error::operation_aborted) return;
+        if (ec) {
+          // Out of descriptors and the like: wait a moment instead of spinning.
+          std::fprintf(stderr, "monowheel-server> accept on the %s port failed: %s\n",
+                       portName.c_str(), ec.message().c_str());
+          auto timer = std::make_shared<asio::steady_timer>(ioc, std::chrono::milliseconds(100));
+          timer->async_wait(
+              [&ioc, timer, acceptor, shared, portName, handler, maxBody](beast::error_code) {
+                Accept(ioc, acceptor, shared, portName, handler, maxBody);
+              });
+          return;
+        }
+        socket.set_option(tcp::no_delay(true), ec);
+        std::make_shared<Session>(std::move(socket), shared, portName, handler, maxBody)->Start();
+        Accept(ioc, acceptor, shared, portName, handler, maxBody);
       });
-      return;
-    }
-    socket.set_option(tcp::no_delay(true), ec);
-    std::make_shared<Session>(std::move(socket), shared, portName, handler)->Start();
-    Accept(ioc, acceptor, shared, portName, handler);
-  });
 }
 
 }  // namespace
@@ -219,7 +222,8 @@ HttpFront::HttpFront(asio::io_context& ioc, FrontLimits limits, AccessLog& log)
 
 HttpFront::~HttpFront() = default;
 
-uint16_t HttpFront::Listen(const tcp::endpoint& at, std::string portName, Handler handler) {
+uint16_t HttpFront::Listen(const tcp::endpoint& at, std::string portName, Handler handler,
+                           size_t maxBody) {
   auto acceptor = std::make_shared<tcp::acceptor>(asio::make_strand(ioc_));
   acceptor->open(at.protocol());
   acceptor->set_option(asio::socket_base::reuse_address(true));
@@ -231,7 +235,7 @@ uint16_t HttpFront::Listen(const tcp::endpoint& at, std::string portName, Handle
     shared_->acceptors.push_back(acceptor);
   }
   Accept(ioc_, acceptor, shared_, std::move(portName),
-         std::make_shared<Handler>(std::move(handler)));
+         std::make_shared<Handler>(std::move(handler)), maxBody);
   return port;
 }
 

@@ -26,9 +26,11 @@ public:
   HttpFront(boost::asio::io_context& ioc, FrontLimits limits, AccessLog& log);
   ~HttpFront();
 
-  // Binds and starts accepting; answers the bound port (useful with port 0).
+  // Binds and starts accepting; answers the bound port (useful with port 0). Request bodies
+  // longer than maxBody are refused with 413.
   // Throws boost::system::system_error when the address cannot be bound.
-  uint16_t Listen(const boost::asio::ip::tcp::endpoint& at, std::string portName, Handler handler);
+  uint16_t Listen(const boost::asio::ip::tcp::endpoint& at, std::string portName, Handler handler,
+                  size_t maxBody);
 
   // No new connections; idle ones close now, the others after their answer. Thread-safe.
   void Stop();

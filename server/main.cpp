@@ -24,6 +24,8 @@ using tcp = asio::ip::tcp;
 
 // How long a stop waits for requests in flight before it gives up on them.
 constexpr auto DrainLimit = std::chrono::seconds(10);
+// File requests are GETs; a body is never needed there.
+constexpr size_t FileBodyBytes = 16 * 1024;
 
 int RunPublish(const std::vector<std::string>& args) {
   auto parsed = srv::ParsePublishFlags(args);
@@ -96,12 +98,14 @@ int Serve(const srv::ServerFlags& flags) {
   const char* which = "command";
   uint16_t asked = flags.commandPort;
   try {
-    commandPort = front.Listen({bind, flags.commandPort}, "command",
-                               [&](const srv::RequestView& r) { return commands.Handle(r); });
+    commandPort = front.Listen(
+        {bind, flags.commandPort}, "command",
+        [&](const srv::RequestView& r) { return commands.Handle(r); }, flags.maxRequest);
     which = "file";
     asked = flags.filePort;
-    filePort = front.Listen({bind, flags.filePort}, "file",
-                            [&](const srv::RequestView& r) { return files.Handle(r); });
+    filePort = front.Listen(
+        {bind, flags.filePort}, "file", [&](const srv::RequestView& r) { return files.Handle(r); },
+        FileBodyBytes);
   } catch (const boost::system::system_error& e) {
     std::fprintf(stderr, "monowheel-server> cannot listen on %s port %s:%u: %s\n", which,
                  flags.bind.c_str(), asked, e.code().message().c_str());

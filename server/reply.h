@@ -9,7 +9,8 @@ struct RequestView {
   std::string_view method;
   std::string_view target;
   std::string_view authorization;  // the Authorization header, may be empty
-  std::string client;              // the peer's address
+  std::string_view body;
+  std::string client;  // the peer's address
 };
 
 struct Reply {
@@ -17,6 +18,7 @@ struct Reply {
   std::string body;
   std::string logWhat;  // what the access log names: a command or a file path, never a secret
   int retryAfterSeconds = 0;
+  const char* allow = nullptr;  // the methods, with a 405
   bool headOnly = false;
 };
 

@@ -106,9 +106,17 @@ void XNetClient::Send(CMsg msg) {
     if (m->onError) m->onError();
   };
   std::string url;
+  std::string form;
   try {
     std::string envelope = BuildEnvelope(m->cmd, m->param);
-    url = CommandUrl(ServerAddress(), envelope);
+    std::string address = ServerAddress();
+    url = CommandUrl(address, envelope);
+    // libcurl refuses request lines past 1 MiB, and a big level is longer: such an envelope
+    // goes as the same "data" parameter in a form body, which the server also takes.
+    if (url.size() > MaxCommandUrlBytes) {
+      url = url.substr(0, url.find("?data="));
+      form = "data=" + EncodeQueryValue(envelope);
+    }
   } catch (const std::exception& e) {
     fail(e.what());
     return;
@@ -137,7 +145,9 @@ void XNetClient::Send(CMsg msg) {
       !token.empty())
     headers.push_back("Authorization: Bearer " + token);
   std::string error;
-  if (!eng::http::GetAsync(url, done, error, headers)) fail(error);
+  bool started = form.empty() ? eng::http::GetAsync(url, done, error, headers)
+                              : eng::http::PostAsync(url, form, done, error, headers);
+  if (!started) fail(error);
 }
 
 void XNetClient::GET_FILE(const std::string& prefix, const std::string& fname,

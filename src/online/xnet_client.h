@@ -42,6 +42,8 @@ public:
   static std::string EncodeQueryValue(const std::string& text);
   // Percent-encodes a relative file name for a URL path, keeping its "/".
   static std::string EncodePath(const std::string& text);
+  // Longest command URL sent as a GET; a longer envelope goes in a POST form body.
+  static constexpr size_t MaxCommandUrlBytes = 1000 * 1000;
   // "http://<address>:<port>/?data=<envelope>"
   static std::string CommandUrl(const std::string& address, const std::string& envelope);
   // "http://<address>[:<port>]/<prefix>/<name>"

@@ -193,10 +193,14 @@ TEST_F(CommandTest, BadRequestsAreRefusedAndStoreNothing) {
     ASSERT_TRUE(body.is_object()) << c.what << ": " << r.body;
     EXPECT_TRUE(body["error"].is_string()) << c.what;
   }
-  EXPECT_EQ(SendRaw(server.commandPort(),
-                    "POST /?data=x HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n")
-                .status,
-            405);
+  RawReply put =
+      SendRaw(server.commandPort(), "PUT / HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_EQ(put.status, 405);
+  EXPECT_EQ(put.headers["allow"], "GET, HEAD, POST");
+  EXPECT_EQ(
+      SendRaw(server.commandPort(), "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 6\r\n\r\ndata=x")
+          .status,
+      400);
   EXPECT_EQ(SendRaw(server.commandPort(), "GARBAGE\r\n\r\n").status, 400);
   for (const char* table : {"players", "maps", "saves"})
     EXPECT_EQ(CountRows(server.db(), table), 0) << table;

@@ -44,6 +44,11 @@ TEST(RequestLimits, OversizeRequestsAreRefusedAndStoreNothing) {
       SendRaw(server.commandPort(),
               "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(70000, 'x') + "\r\n\r\n");
   EXPECT_EQ(h.status, 431);
+  // The same envelope as a form body is bounded by the same limit.
+  std::string form = "data=" + target.substr(target.find('=') + 1);
+  RawReply big = SendRaw(server.commandPort(), "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: " +
+                                                   std::to_string(form.size()) + "\r\n\r\n" + form);
+  EXPECT_EQ(big.status, 413);
   EXPECT_EQ(CountRows(server.db(), "maps"), 0);
   // The server is still there for the next request.
   EXPECT_EQ(Get(server.commandPort(), GetUserTarget()).status, 200);
