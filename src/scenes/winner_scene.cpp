@@ -1,5 +1,6 @@
 #include "src/scenes/winner_scene.h"
 
+#include "engine/core/engine.h"
 #include "engine/object/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -8,6 +9,12 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "src/core/scene_loader.h"
 #include "src/scenes/robot_dance.h"
 #include "src/scenes/robot_template.h"
 
@@ -22,6 +29,7 @@ constexpr Color GoldColor{1.00f, 0.78f, 0.20f, 1};
 constexpr Color SilverColor{0.78f, 0.80f, 0.86f, 1};
 constexpr Color BronzeColor{0.80f, 0.50f, 0.28f, 1};
 constexpr Color StepColor{0.96f, 0.94f, 0.90f, 1};
+constexpr Color ButtonColor{0.20f, 0.62f, 0.30f, 1};
 constexpr Color TitleColor{1.0f, 1.0f, 1.0f, 1};
 constexpr Color ConfettiRed{0.95f, 0.20f, 0.25f, 1};
 constexpr Color ConfettiYellow{1.00f, 0.85f, 0.15f, 1};
@@ -92,6 +100,26 @@ void BuildConfetti(eng::Scene& scene) {
   }
 }
 
+// A button at the bottom that takes the player back to the menu.
+void BuildButton(eng::Scene& scene) {
+  eng::SceneObject& canvasObj = scene.CreateObject("Canvas");
+  canvasObj.AddComponent<eng::ui::Canvas>();
+  canvasObj.AddComponent<eng::ui::RectTransform>().Stretch();
+  eng::SceneObject& b = scene.CreateObject("ContinueButton", &canvasObj);
+  b.AddComponent<eng::ui::RectTransform>().Place({0.5f, 0.0f}, WinnerScene::ButtonPosition,
+                                                 WinnerScene::ButtonSize);
+  b.AddComponent<eng::ui::Image>().color = ButtonColor;
+  b.AddComponent<eng::ui::Button>().onClick += &SceneLoader::Menu;
+  eng::SceneObject& label = scene.CreateObject("Label", &b);
+  label.AddComponent<eng::ui::RectTransform>().Stretch();
+  auto& t = label.AddComponent<eng::ui::Text>();
+  t.text = WinnerScene::ButtonText;
+  t.fontSize = 72;
+  t.alignH = eng::TextAlignH::Center;
+  t.alignV = eng::TextAlignV::Middle;
+  t.color = {1, 1, 1, 1};
+}
+
 }  // namespace
 
 void BuildWinnerScene(eng::Scene& scene) {
@@ -132,4 +160,6 @@ void BuildWinnerScene(eng::Scene& scene) {
   text.pixelSize = 96;
   text.color = TitleColor;
   text.fog = false;
+
+  BuildButton(scene);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "a_winner": the celebration. A robot dances on a podium under falling confetti, a sky
 // gradient behind, "You win!" above and a button below, with music.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace eng {
@@ -15,6 +16,10 @@ constexpr float CameraFov = 45.0f;
 constexpr float PodiumHeight = 0.6f;
 constexpr glm::vec3 TitlePosition{0.0f, 3.2f, 0.0f};
 constexpr const char* TitleText = "You win!";
+// The button, in canvas units (1080 x 1920 reference) from the bottom centre.
+constexpr glm::vec2 ButtonPosition{0.0f, 240.0f};
+constexpr glm::vec2 ButtonSize{560.0f, 170.0f};
+constexpr const char* ButtonText = "Continue";
 }  // namespace WinnerScene
 
 void BuildWinnerScene(eng::Scene& scene);

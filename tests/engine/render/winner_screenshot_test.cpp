@@ -14,6 +14,7 @@
 #include "engine/object/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
+#include "engine/ui/canvas.h"
 #include "src/scenes/robot_template.h"
 #include "src/scenes/winner_scene.h"
 #include "support/engine_fixture.h"
@@ -126,6 +127,16 @@ TEST_F(WinnerLayout, ScreenshotShowsSkyRobotTitleAndConfetti) {
   float aboveText = pic.Share({t.x, t.y + 90}, 30, white);
   EXPECT_GT(inText, 0.15f) << "title at " << t.x << "," << t.y;
   EXPECT_LT(aboveText, 0.02f);
+  // The continue button at the bottom is green (left of its white label).
+  float k = eng::ui::Canvas::ScaleFactorFor({pic.w, pic.h},
+                                            {eng::ui::ReferenceWidth, eng::ui::ReferenceHeight},
+                                            eng::ui::CanvasScaleMode::Expand, 0);
+  glm::vec2 button(pic.w / 2.0f - (WinnerScene::ButtonSize.x / 2 - 30) * k,
+                   WinnerScene::ButtonPosition.y * k);
+  EXPECT_GT(
+      pic.Share(button, 4, [](int r, int g, int b) { return g > 120 && g > r + 50 && g > b + 50; }),
+      0.9f)
+      << "button at " << button.x << "," << button.y;
   // Confetti: saturated pinks, reds, yellows somewhere in the upper half.
   int confetti = 0;
   for (int y = pic.h / 2; y < pic.h; y += 2)
