@@ -2,6 +2,7 @@
 // A handler that can be compared: two delegates are equal when they are bound to the same
 // function and the same target (a lambda's copies are equal to each other only). A delegate
 // may combine several callables, which then run in the order they were combined.
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -36,8 +37,7 @@ public:
 
   // Any other callable; its copies compare equal to it.
   template <class F>
-    requires(std::is_invocable_r_v<R, F&, A...> && !std::is_same_v<std::decay_t<F>, Delegate> &&
-             !std::is_convertible_v<F, R (*)(A...)>)
+    requires(std::is_invocable_r_v<R, F&, A...> && !std::is_same_v<std::decay_t<F>, Delegate>)
   Delegate(F&& f) {
     auto h = std::make_shared<std::decay_t<F>>(std::forward<F>(f));
     first_.target = h.get();
@@ -69,6 +69,8 @@ public:
       first_.thunk(first_.target, a...);
       for (const Entry& e : more_) e.thunk(e.target, a...);
     } else {
+      // Nothing to return a value from: fail loudly rather than call through null.
+      if (empty()) throw std::bad_function_call();
       if (more_.empty()) return first_.thunk(first_.target, a...);
       first_.thunk(first_.target, a...);
       for (size_t i = 0; i + 1 < more_.size(); ++i) more_[i].thunk(more_[i].target, a...);
