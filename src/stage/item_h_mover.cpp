@@ -8,6 +8,7 @@
 #include "engine/object/templates.h"
 #include "engine/physics/collider.h"
 #include "engine/random/random.h"
+#include "engine/render/text_mesh.h"
 #include "src/core/g.h"
 #include "src/stage/item_handler.h"
 
@@ -32,7 +33,7 @@ void ItemHMover::Init(const eng::Json& param) {
   if (!G::isRoundStarted && !prefabDescFloor.empty() && !mDescFloor) {
     if (eng::SceneObject* label = eng::Templates::Instantiate(prefabDescFloor, scene())) {
       label->transform().SetPosition(mStartPivotPos + glm::vec3(0.0f, 0.1f, 0.0f));
-      if (auto* text = label->GetComponentInChildren<FloorLabel>(true))
+      if (auto* text = label->GetComponentInChildren<eng::TextMesh>(true))
         text->text = FloorLabelText(mDir);
       mDescFloor = label;
     }

@@ -11,7 +11,7 @@ class ItemHMover : public Item {
 public:
   // The post, spun while it moves.
   eng::Ref<eng::SceneObject> stolb;
-  // Template of the editor's floor label; its object carries a FloorLabel.
+  // Template of the editor's floor label; its tree carries a TextMesh.
   std::string prefabDescFloor;
 
   glm::vec3 mStartPivotPos{0.0f};
@@ -40,10 +40,4 @@ public:
   void SolveDstPoint();
   // "R" or "L" by direction, then |dir| / 2: what the editor's label shows.
   static std::string FloorLabelText(float dir);
-};
-
-// The text of a floor label; the label template's renderer shows it.
-class FloorLabel : public eng::Component {
-public:
-  std::string text;
 };

@@ -1,0 +1,338 @@
+#include "src/scenes/item_templates.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object/scene.h"
+#include "engine/object/templates.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/text_mesh.h"
+#include "src/gameplay/rotator.h"
+#include "src/scenes/round_templates.h"
+#include "src/stage/item_factory.h"
+#include "src/stage/item_h_mover.h"
+#include "src/stage/item_lazer.h"
+#include "src/stage/item_simple.h"
+#include "src/stage/item_walk_ball.h"
+
+namespace ItemTemplates {
+namespace {
+
+using eng::Color;
+using eng::Material;
+using eng::MaterialPtr;
+using eng::Mesh;
+using eng::MeshPtr;
+using eng::SceneObject;
+
+constexpr Color Gold{1.0f, 0.78f, 0.18f, 1};
+constexpr Color JewelColor{0.30f, 0.95f, 1.0f, 1};
+constexpr Color CrateColor{0.55f, 0.68f, 0.30f, 1};
+constexpr Color BlockColor{0.93f, 0.46f, 0.22f, 1};
+constexpr Color BlockEdge{0.35f, 0.20f, 0.16f, 1};
+constexpr Color BarrelColor{0.88f, 0.16f, 0.18f, 1};
+constexpr Color MetalColor{0.62f, 0.66f, 0.74f, 1};
+constexpr Color PostColor{0.20f, 0.22f, 0.30f, 1};
+constexpr Color BeamColor{1.0f, 0.18f, 0.22f, 1};
+constexpr Color BallColor{0.62f, 0.30f, 0.95f, 1};
+
+constexpr float CoinSpin = 150;  // degrees per second
+
+MaterialPtr Glowing(Color c, float glow) {
+  MaterialPtr m = Material::Lit(c);
+  m->emissive = {c.r * glow, c.g * glow, c.b * glow, 1};
+  return m;
+}
+
+struct Look {
+  MeshPtr box = Mesh::Box();
+  MeshPtr coin = Mesh::Cylinder(0.36f, 0.09f, 14);
+  MeshPtr coinRim = Mesh::Cylinder(0.26f, 0.11f, 14);
+  MeshPtr gem = Mesh::Sphere(0.3f, 6, 4);
+  MeshPtr cylinder = Mesh::Cylinder(0.5f, 1.0f, 14);
+  MeshPtr cone = Mesh::Cone(0.5f, 1.0f, 8);
+  MeshPtr sphere = Mesh::Sphere(0.5f, 14, 10);
+  // The four group colours of the road palette, shared by every coin of a colour.
+  std::vector<MaterialPtr> groups = [] {
+    std::vector<MaterialPtr> g;
+    for (const eng::Color32& c : RoundTemplates::MakeRoadConfig().ColorStack)
+      g.push_back(Glowing(c.ToColor(), 0.25f));
+    return g;
+  }();
+  MaterialPtr gold = Glowing(Gold, 0.2f);
+  MaterialPtr jewel = Glowing(JewelColor, 0.45f);
+  MaterialPtr crate = Material::Lit(CrateColor);
+  MaterialPtr block = Material::Lit(BlockColor);
+  MaterialPtr blockEdge = Material::Lit(BlockEdge);
+  MaterialPtr barrel = Material::Lit(BarrelColor);
+  MaterialPtr metal = Material::Lit(MetalColor);
+  MaterialPtr post = Material::Lit(PostColor);
+  MaterialPtr beam = [] {
+    MaterialPtr m = Material::Unlit(BeamColor);
+    m->emissive = {1.0f, 0.35f, 0.35f, 1};
+    return m;
+  }();
+  MaterialPtr beamGlow = [] {
+    MaterialPtr m = Material::Unlit({1.0f, 0.3f, 0.3f, 0.35f});
+    m->transparent = true;
+    return m;
+  }();
+  MaterialPtr ball = Glowing(BallColor, 0.15f);
+};
+
+const Look& L() {
+  static Look look;
+  return look;
+}
+
+SceneObject& Part(eng::Scene& s, SceneObject& parent, const char* name, const MeshPtr& mesh,
+                  const MaterialPtr& mat, glm::vec3 pos, glm::vec3 scale) {
+  SceneObject& o = s.CreateObject(name, &parent);
+  o.transform().localPosition = pos;
+  o.transform().localScale = scale;
+  o.AddComponent<eng::MeshRenderer>(mesh, mat);
+  return o;
+}
+
+template <class C>
+C& Trigger(SceneObject& o) {
+  C& c = o.AddComponent<C>();
+  c.isTrigger = true;
+  return c;
+}
+
+ItemSimple& SimpleRoot(eng::Scene& s, SceneObject* parent, const char* name, SceneObject*& root) {
+  root = &s.CreateObject(name, parent);
+  return root->AddComponent<ItemSimple>();
+}
+
+// A spinning disc standing on its rim; its first child holds the renderer whose material
+// the coin group sets.
+SceneObject& BuildCoin(eng::Scene& s, SceneObject* parent) {
+  const Look& k = L();
+  SceneObject* root = nullptr;
+  ItemSimple& item = SimpleRoot(s, parent, Coin, root);
+  item.FX = FxCoin;
+  item.groupMaterial = k.groups;
+  SceneObject& disc = Part(s, *root, "Disc", k.coin, k.gold, {0, 0.55f, 0}, glm::vec3(1.0f));
+  disc.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  disc.AddComponent<rotator_axes>().angular = {0, 0, CoinSpin};
+  Part(s, disc, "Rim", k.coinRim, k.gold, {0, 0, 0}, glm::vec3(1.0f));
+  auto& c = Trigger<eng::SphereCollider>(*root);
+  c.radius = PickupRadius;
+  c.center = {0, 0.55f, 0};
+  return *root;
+}
+
+SceneObject& BuildJewel(eng::Scene& s, SceneObject* parent) {
+  const Look& k = L();
+  SceneObject* root = nullptr;
+  ItemSimple& item = SimpleRoot(s, parent, Jewel, root);
+  item.FX = FxJewel;
+  SceneObject& gem = Part(s, *root, "Gem", k.gem, k.jewel, {0, 0.6f, 0}, {1.0f, 1.5f, 1.0f});
+  gem.AddComponent<rotator_axes>().angular = {0, 90, 0};
+  auto& c = Trigger<eng::SphereCollider>(*root);
+  c.radius = PickupRadius;
+  c.center = {0, 0.6f, 0};
+  return *root;
+}
+
+SceneObject& BuildBulletBox(eng::Scene& s, SceneObject* parent) {
+  const Look& k = L();
+  SceneObject* root = nullptr;
+  ItemSimple& item = SimpleRoot(s, parent, BulletBox, root);
+  item.impactFx = FxBullet;
+  Part(s, *root, "Crate", k.box, k.crate, {0, 0.35f, 0}, glm::vec3(0.7f));
+  Part(s, *root, "Band", k.box, k.metal, {0, 0.35f, 0}, {0.74f, 0.14f, 0.74f});
+  for (float x : {-0.12f, 0.0f, 0.12f})
+    Part(s, *root, "Shell", k.cylinder, k.gold, {x, 0.8f, 0}, {0.08f, 0.22f, 0.08f});
+  auto& c = Trigger<eng::BoxCollider>(*root);
+  c.size = {0.8f, 0.8f, 0.8f};
+  c.center = {0, 0.4f, 0};
+  return *root;
+}
+
+// A block: body, a darker top edge and a box trigger of the same footprint.
+SceneObject& BuildBlock(eng::Scene& s, SceneObject* parent, const char* name, glm::vec3 size) {
+  const Look& k = L();
+  SceneObject* root = nullptr;
+  ItemSimple& item = SimpleRoot(s, parent, name, root);
+  item.impactFx = FxImpact;
+  Part(s, *root, "Body", k.box, k.block, {0, size.y * 0.5f, 0}, size);
+  Part(s, *root, "Top", k.box, k.blockEdge, {0, size.y + 0.04f, 0},
+       {size.x - 0.1f, 0.08f, size.z - 0.1f});
+  auto& c = Trigger<eng::BoxCollider>(*root);
+  c.size = size;
+  c.center = {0, size.y * 0.5f, 0};
+  return *root;
+}
+
+SceneObject& BuildBarrel(eng::Scene& s, SceneObject* parent) {
+  const Look& k = L();
+  SceneObject* root = nullptr;
+  ItemSimple& item = SimpleRoot(s, parent, BarrelRed, root);
+  item.impactFx = FxImpact;
+  Part(s, *root, "Body", k.cylinder, k.barrel, {0, 0.55f, 0},
+       {2 * BarrelRadius, 1.1f, 2 * BarrelRadius});
+  for (float y : {0.25f, 0.85f})
+    Part(s, *root, "Hoop", k.cylinder, k.metal, {0, y, 0},
+         {2 * BarrelRadius + 0.04f, 0.06f, 2 * BarrelRadius + 0.04f});
+  auto& c = Trigger<eng::CapsuleCollider>(*root);
+  c.radius = BarrelRadius;
+  c.height = 1.1f;
+  c.center = {0, 0.55f, 0};
+  return *root;
+}
+
+SceneObject& BuildSpikeStick(eng::Scene& s, SceneObject* parent) {
+  const Look& k = L();
+  SceneObject& root = s.CreateObject(SpikeStick, parent);
+  ItemHMover& item = root.AddComponent<ItemHMover>();
+  item.prefabDescFloor = FloorLabel;
+  SceneObject& post = s.CreateObject("Stolb", &root);
+  Part(s, post, "Pole", k.cylinder, k.post, {0, 0.8f, 0}, {0.36f, 1.6f, 0.36f});
+  for (int i = 0; i < 6; ++i) {
+    float a = glm::radians(60.0f * float(i));
+    SceneObject& spike = Part(s, post, "Spike", k.cone, k.metal,
+                              {std::sin(a) * 0.3f, 0.5f + 0.35f * float(i % 2), std::cos(a) * 0.3f},
+                              {0.16f, 0.34f, 0.16f});
+    spike.transform().localRotation = glm::angleAxis(a, glm::vec3(0, 1, 0)) *
+                                      glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  }
+  Part(s, post, "Cap", k.sphere, k.barrel, {0, 1.7f, 0}, glm::vec3(0.3f));
+  item.stolb = &post;
+  auto& c = Trigger<eng::BoxCollider>(root);
+  c.size = {2 * SpikeHalf, 1.6f, 2 * SpikeHalf};
+  c.center = {0, 0.8f, 0};
+  return root;
+}
+
+SceneObject& Post(eng::Scene& s, SceneObject& root, const char* name, const MaterialPtr& lamp) {
+  const Look& k = L();
+  SceneObject& p = s.CreateObject(name, &root);
+  Part(s, p, "Base", k.cylinder, k.post, {0, 0.1f, 0}, {0.8f, 0.2f, 0.8f});
+  Part(s, p, "Pole", k.cylinder, k.metal, {0, 0.75f, 0}, {0.5f, 1.3f, 0.5f});
+  Part(s, p, "Lamp", k.sphere, lamp, {0, 1.45f, 0}, glm::vec3(0.42f));
+  return p;
+}
+
+SceneObject& BuildLazer(eng::Scene& s, SceneObject* parent) {
+  const Look& k = L();
+  SceneObject& root = s.CreateObject(Lazer, parent);
+  ItemLazer& item = root.AddComponent<ItemLazer>();
+  item.p1 = &Post(s, root, "p1", k.beam);
+  item.p2 = &Post(s, root, "p2", k.beam);
+  // The beam is a unit-long bar along z, stretched between the posts at lamp height.
+  SceneObject& beam = s.CreateObject("Beam", &root);
+  Part(s, beam, "Core", k.box, k.beam, {0, 0.7f, 0}, {0.08f, 0.08f, 1.0f});
+  Part(s, beam, "Glow", k.box, k.beamGlow, {0, 0.7f, 0}, {0.3f, 0.3f, 1.0f});
+  item.beam = &beam;
+  return root;
+}
+
+SceneObject& BuildWalkBall(eng::Scene& s, SceneObject* parent) {
+  const Look& k = L();
+  SceneObject& root = s.CreateObject(WalkBall, parent);
+  ItemWalkBall& item = root.AddComponent<ItemWalkBall>();
+  item.p1 = &Post(s, root, "p1", k.ball);
+  item.p2 = &Post(s, root, "p2", k.ball);
+  SceneObject& ball = s.CreateObject("ball", &root);
+  SceneObject& body = Part(s, ball, "Body", k.sphere, k.ball, {0, 0.5f, 0}, glm::vec3(1.0f));
+  body.AddComponent<rotator_axes>().angular = {240, 0, 0};
+  Part(s, body, "Stripe", k.cylinder, k.post, {0, 0, 0}, {1.03f, 0.18f, 1.03f});
+  item.ball = &ball;
+  return root;
+}
+
+SceneObject& BuildFloorLabel(eng::Scene& s, SceneObject* parent) {
+  SceneObject& root = s.CreateObject(FloorLabel, parent);
+  SceneObject& text = s.CreateObject("Text", &root);
+  // Lying on the road, read from behind the cursor.
+  text.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  auto& t = text.AddComponent<eng::TextMesh>();
+  t.characterSize = 0.6f;
+  t.color = {1.0f, 0.95f, 0.6f, 1};
+  t.fog = false;
+  return root;
+}
+
+// A one-shot burst that removes itself.
+SceneObject& BuildBurst(eng::Scene& s, SceneObject* parent, const char* name,
+                        std::vector<Color> colours, int count, float speed, float size,
+                        float gravity) {
+  SceneObject& root = s.CreateObject(name, parent);
+  auto& ps = root.AddComponent<eng::ParticleSystem>();
+  ps.looping = false;
+  ps.duration = 0.6f;
+  ps.rateOverTime = 0;
+  ps.bursts = {{0.0f, count}};
+  ps.shape = eng::ParticleShape::Sphere;
+  ps.shapeRadius = 0.2f;
+  ps.startSpeed = {speed * 0.5f, speed};
+  ps.startSize = {size * 0.6f, size};
+  ps.startLifetime = {0.35f, 0.6f};
+  ps.startColorChoices = std::move(colours);
+  ps.gravityModifier = gravity;
+  ps.drag = 2.0f;
+  ps.stopAction = eng::ParticleStopAction::Destroy;
+  return root;
+}
+
+void Reg(const char* name, SceneObject& (*build)(eng::Scene&, SceneObject*)) {
+  eng::Templates::Register(
+      name, [build](eng::Scene& s, SceneObject* p) -> SceneObject& { return build(s, p); });
+}
+
+}  // namespace
+
+void Register() {
+  if (eng::Templates::Has(Coin)) return;
+  Reg(Coin, BuildCoin);
+  Reg(Jewel, BuildJewel);
+  Reg(BulletBox, BuildBulletBox);
+  eng::Templates::Register(BoxLong, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
+    return BuildBlock(s, p, BoxLong, {2 * BoxLongHalfX, 0.9f, 2 * BoxLongHalfZ});
+  });
+  eng::Templates::Register(BoxSmall, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
+    return BuildBlock(s, p, BoxSmall, glm::vec3(2 * BoxSmallHalf));
+  });
+  Reg(BarrelRed, BuildBarrel);
+  Reg(SpikeStick, BuildSpikeStick);
+  Reg(Lazer, BuildLazer);
+  Reg(WalkBall, BuildWalkBall);
+  Reg(FloorLabel, BuildFloorLabel);
+  eng::Templates::Register(FxCoin, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
+    return BuildBurst(s, p, FxCoin, {Gold, {1, 1, 0.8f, 1}}, 14, 4.0f, 0.16f, 0.6f);
+  });
+  eng::Templates::Register(FxJewel, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
+    return BuildBurst(s, p, FxJewel, {JewelColor, {1, 1, 1, 1}}, 20, 5.0f, 0.2f, 0.3f);
+  });
+  eng::Templates::Register(FxBullet, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
+    return BuildBurst(s, p, FxBullet, {Gold, CrateColor}, 10, 3.0f, 0.14f, 1.0f);
+  });
+  eng::Templates::Register(FxImpact, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
+    return BuildBurst(s, p, FxImpact,
+                      {{1, 0.9f, 0.4f, 1}, {1, 0.5f, 0.2f, 1}, {0.3f, 0.3f, 0.35f, 1}}, 26, 7.0f,
+                      0.22f, 1.5f);
+  });
+}
+
+void SetupFactory(ItemFactory& factory) {
+  Register();
+  factory.items = {
+      {MAP_ITEM::COIN, Coin},
+      {MAP_ITEM::JEWEL, Jewel},
+      {MAP_ITEM::BULLET_BOX, BulletBox},
+      {MAP_ITEM::BOX_LONG, BoxLong},
+      {MAP_ITEM::BOX_SMALL, BoxSmall},
+      {MAP_ITEM::BARREL_RED, BarrelRed},
+      {MAP_ITEM::SPIKE_STICK, SpikeStick},
+      {MAP_ITEM::LAZER_RED, Lazer},
+      {MAP_ITEM::WALK_BALL_A, WalkBall},
+  };
+}
+
+}  // namespace ItemTemplates
