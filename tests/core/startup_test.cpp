@@ -12,6 +12,7 @@
 #include "engine/platform/settings_store.h"
 #include "src/config/conf_db.h"
 #include "src/core/scene_loader.h"
+#include "src/core/sys_core.h"
 #include "src/scenes/scenes.h"
 #include "support/engine_fixture.h"
 #include "support/game_state.h"
@@ -88,7 +89,20 @@ TEST_F(StartupTest, FirstRunWithAServerTakesItsFilesAndCopiesNothing) {
   testsupport::HttpTestServer server;
   testsupport::ScopedServerSettings to(&server);
   ServeShipped(server);
-  Launch();
+  testsupport::ResetGameStatics();
+  engine().Boot("a_loader");
+  // The splash's bar moves with every file of the refresh.
+  auto* core = scene().FindFirst<SysCore>();
+  ASSERT_NE(core, nullptr);
+  std::vector<int> steps;
+  auto bar = core->onProgress;
+  core->onProgress = [&](int done, int total) {
+    steps.push_back(done);
+    EXPECT_EQ(total, 7);
+    bar(done, total);
+  };
+  Frames(3);
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(Active(), "a_start");
   EXPECT_EQ(log->Count("NetCore> First run"), 1);
   EXPECT_EQ(log->Count("LoadDLLFiles>"), 0);
