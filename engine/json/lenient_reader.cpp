@@ -108,6 +108,54 @@ private:
     }
   }
 
+  static constexpr unsigned Replacement = 0xFFFD;
+
+  // Length of the well-formed UTF-8 sequence at s[i], or 0.
+  static size_t Utf8Length(const std::string& s, size_t i) {
+    auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    auto cont = [&](size_t k) { return k < s.size() && (at(k) & 0xC0) == 0x80; };
+    unsigned char c = at(i);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+      if (!cont(i + 1) || !cont(i + 2)) return 0;
+      unsigned char c1 = at(i + 1);
+      if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0)) return 0;  // overlong, surrogate
+      return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+      if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
+      unsigned char c1 = at(i + 1);
+      if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90)) return 0;
+      return 4;
+    }
+    return 0;
+  }
+
+  // The lenient path also takes text the strict reader refused for its encoding; a byte
+  // that is no UTF-8 becomes U+FFFD, so the tree can always be written out again.
+  static std::string ValidUtf8(std::string s) {
+    size_t i = 0;
+    while (i < s.size()) {
+      size_t n = Utf8Length(s, i);
+      if (n == 0) break;
+      i += n;
+    }
+    if (i == s.size()) return s;
+    std::string out = s.substr(0, i);
+    while (i < s.size()) {
+      size_t n = Utf8Length(s, i);
+      if (n == 0) {
+        AppendUtf8(out, Replacement);
+        ++i;
+      } else {
+        out.append(s, i, n);
+        i += n;
+      }
+    }
+    return out;
+  }
+
   static void AppendUtf8(std::string& out, unsigned cp) {
     if (cp < 0x80) {
       out += char(cp);
@@ -132,10 +180,14 @@ private:
     for (int k = 0; k < 4; ++k) {
       char h = t_[i_++];
       v <<= 4;
-      if (h >= '0' && h <= '9') v |= unsigned(h - '0');
-      else if (h >= 'a' && h <= 'f') v |= unsigned(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') v |= unsigned(h - 'A' + 10);
-      else Fail("bad \\u escape");
+      if (h >= '0' && h <= '9')
+        v |= unsigned(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        v |= unsigned(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        v |= unsigned(h - 'A' + 10);
+      else
+        Fail("bad \\u escape");
     }
     return v;
   }
@@ -152,35 +204,57 @@ private:
       if (i_ >= t_.size()) break;
       char e = t_[i_++];
       switch (e) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
+        case 'n':
+          out += '\n';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
         case 'u': {
           unsigned cp = Hex4();
-          if (cp >= 0xD800 && cp < 0xDC00 && i_ + 1 < t_.size() && t_[i_] == '\\' &&
-              t_[i_ + 1] == 'u') {
-            i_ += 2;
-            unsigned lo = Hex4();
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+          if (cp >= 0xD800 && cp < 0xDC00) {
+            // Take the next escape only when it completes the pair; else it stands alone.
+            size_t back = i_;
+            unsigned lo = 0;
+            if (i_ + 1 < t_.size() && t_[i_] == '\\' && t_[i_ + 1] == 'u') {
+              i_ += 2;
+              lo = Hex4();
+            }
+            if (lo >= 0xDC00 && lo < 0xE000) {
+              cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+            } else {
+              i_ = back;
+              cp = Replacement;
+            }
+          } else if (cp >= 0xDC00 && cp < 0xE000) {
+            cp = Replacement;
           }
           AppendUtf8(out, cp);
           break;
         }
-        default: out += e;
+        default:
+          out += e;
       }
     }
     if (i_ >= t_.size()) Fail("unterminated string");
     ++i_;
-    return out;
+    return ValidUtf8(std::move(out));
   }
 
   std::string BareText() {
     size_t start = i_;
     while (i_ < t_.size() && IsBareChar(t_[i_])) ++i_;
     if (i_ == start) Fail("unexpected character");
-    return std::string(t_.substr(start, i_ - start));
+    return ValidUtf8(std::string(t_.substr(start, i_ - start)));
   }
 
   // A bare word: a literal, a number, or else a string.
@@ -207,8 +281,10 @@ bool JsonTooDeep(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inStr) {
-      if (c == '\\') ++i;
-      else if (c == '"') inStr = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inStr = false;
     } else if (c == '"') {
       inStr = true;
     } else if (c == '{' || c == '[') {

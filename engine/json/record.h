@@ -9,8 +9,11 @@
 //
 // Reading: a key that is absent keeps the constructor's value, an unknown key is ignored,
 // a value of the wrong kind keeps the field as it was. Writing follows field order.
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,7 +45,20 @@ struct Probe {
   void operator()(const char*, V&) {}
 };
 template <class T>
-concept HasFields = requires(T& t, Probe& p) { T::Fields(t, p); };
+concept HasFields = requires(T& t, Probe& p) {
+  T::Fields(t, p);
+};
+
+// A float as the double with its shortest text, so 0.1f is written "0.1" and not
+// "0.10000000149011612"; it reads back as the same float.
+inline Json ShortestFloat(float v) {
+  if (!std::isfinite(v)) return nullptr;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  double d = 0;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
 
 template <class T>
 void Read(const Json& j, T& out);
@@ -75,13 +91,24 @@ void Read(const Json& j, T& out) {
   if constexpr (std::is_same_v<T, Json>) {
     out = j;
   } else if constexpr (std::is_same_v<T, bool>) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number()) out = j.get<double>() != 0;
+    if (j.is_boolean())
+      out = j.get<bool>();
+    else if (j.is_number())
+      out = j.get<double>() != 0;
   } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
     using I = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>;
-    if (j.is_number_integer()) out = static_cast<T>(j.get<int64_t>());
-    else if (j.is_number_unsigned()) out = static_cast<T>(j.get<uint64_t>());
-    else if (j.is_number_float()) out = static_cast<T>(static_cast<typename I::type>(j.get<double>()));
+    if (j.is_number_integer())
+      out = static_cast<T>(j.get<int64_t>());
+    else if (j.is_number_unsigned())
+      out = static_cast<T>(j.get<uint64_t>());
+    else if (j.is_number_float()) {
+      // Truncated as a cast would; a value the field cannot hold leaves it as it was.
+      using U = typename I::type;
+      double d = j.get<double>();
+      if (d > double(std::numeric_limits<U>::lowest()) - 1.0 &&
+          d < double(std::numeric_limits<U>::max()) + 1.0)
+        out = static_cast<T>(static_cast<U>(d));
+    }
   } else if constexpr (std::is_floating_point_v<T>) {
     if (j.is_number()) out = static_cast<T>(j.get<double>());
   } else if constexpr (std::is_same_v<T, std::string>) {
@@ -129,13 +156,15 @@ Json Write(const T& v) {
     return v;
   } else if constexpr (std::is_enum_v<T>) {
     return static_cast<std::underlying_type_t<T>>(v);
+  } else if constexpr (std::is_same_v<T, float>) {
+    return ShortestFloat(v);
   } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
     return v;
   } else if constexpr (std::is_same_v<T, glm::vec3>) {
     Json o = Json::object();
-    o["x"] = v.x;
-    o["y"] = v.y;
-    o["z"] = v.z;
+    o["x"] = ShortestFloat(v.x);
+    o["y"] = ShortestFloat(v.y);
+    o["z"] = ShortestFloat(v.z);
     return o;
   } else if constexpr (IsVector<T>::value) {
     Json a = Json::array();

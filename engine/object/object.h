@@ -24,23 +24,39 @@ public:
     if (t_) ++t_->refs;
   }
   TokenHandle(TokenHandle&& o) noexcept : t_(std::exchange(o.t_, nullptr)) {}
-  TokenHandle& operator=(TokenHandle o) noexcept {
-    std::swap(t_, o.t_);
+  TokenHandle& operator=(const TokenHandle& o) noexcept {
+    if (o.t_) ++o.t_->refs;
+    Release();
+    t_ = o.t_;
     return *this;
   }
-  ~TokenHandle() {
-    if (t_ && --t_->refs == 0) delete t_;
+  TokenHandle& operator=(TokenHandle&& o) noexcept {
+    if (this != &o) {
+      Release();
+      t_ = std::exchange(o.t_, nullptr);
+    }
+    return *this;
   }
+  ~TokenHandle() { Release(); }
   bool Alive() const { return t_ && t_->alive; }
   LifeToken* get() const { return t_; }
+  // Tokens come from one pool, side by side: the bus and the timed tasks test many owners
+  // in a row, and scattered tokens would make each test a cache miss.
+  static LifeToken* NewToken();
 
 private:
+  // Out of line: with the free in view, GCC warns of a use after free it cannot rule out
+  // when several handles share one token.
+  static void Free(LifeToken* t);
+  void Release() {
+    if (t_ && --t_->refs == 0) Free(t_);
+  }
   LifeToken* t_ = nullptr;
 };
 
 class Object {
 public:
-  Object() : token_(new LifeToken) {}
+  Object() : token_(TokenHandle::NewToken()) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { Kill(); }
@@ -67,8 +83,8 @@ public:
   Ref(T* p) : ptr_(p), token_(p ? p->Token() : TokenHandle()) {}
   Ref(T& r) : Ref(&r) {}
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Ref(const Ref<U>& o) : ptr_(o.Raw()), token_(o.Token()) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& o)
+      : ptr_(o.Raw()), token_(o.Token()) {}
 
   // The object, or nullptr when the reference is empty or the object is gone.
   T* Get() const { return token_.Alive() ? ptr_ : nullptr; }

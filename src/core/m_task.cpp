@@ -53,6 +53,8 @@ void DelayedCall(bool hasOwner, eng::ObjectRef owner, float delayTime, MTask::Ac
         action();
       } catch (const std::exception& e) {
         eng::log::Error(std::string("MTaskRun> ") + e.what() + " tm: " + Decimal(delayTime));
+      } catch (...) {
+        eng::log::Error("MTaskRun> unknown error tm: " + Decimal(delayTime));
       }
     }
     return false;
@@ -73,8 +75,8 @@ struct ProgressState {
 
 void ProgressTask(bool hasOwner, eng::ObjectRef owner, float delayTime, float elapsedTime,
                   MTask::Progress action, MTask::Action onComplete) {
-  auto s = std::make_shared<ProgressState>(
-      ProgressState{hasOwner, std::move(owner), elapsedTime, std::move(action), std::move(onComplete)});
+  auto s = std::make_shared<ProgressState>(ProgressState{hasOwner, std::move(owner), elapsedTime,
+                                                         std::move(action), std::move(onComplete)});
   s->dtm = Now() + delayTime;
   Start([s]() -> bool {
     if (s->delaying) {
@@ -169,6 +171,9 @@ void MTask::Loop(eng::ObjectRef owner, float periodTime, int32_t periodCount,
       s->currValue += Delta();
       return true;
     }
+    // A dead owner's callback may point into freed memory: the period test would end the
+    // loop next frame anyway, so end it now without the call.
+    if (!s->owner) return false;
     s->etm = Now() + s->periodTime;
     s->currValue = 0;
     s->testing = true;

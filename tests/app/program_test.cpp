@@ -1,0 +1,82 @@
+// The real program, run headless as a player's machine or CI would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode = -1;
+  std::string output;  // standard output and error together
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+Result RunProgram(const std::string& args) {
+  const std::string bin = std::string(MONOWHEEL_BUILD_DIR) + "/bin/monowheel";
+  Result r;
+  FILE* p = popen((Quote(bin) + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int status = pclose(p);
+  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  return r;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("monowheel_program_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(ProgramTest, HeadlessRunOfAFixedNumberOfFramesExitsCleanly) {
+  const fs::path logFile = dir / "run.log";
+  Result r = RunProgram("--headless --frames 120 --fps 60 --log-file " + Quote(logFile) +
+                        " --data-dir " + Quote(dir / "data"));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string log = ReadFile(logFile);
+  EXPECT_NE(log.find("Engine> start, scene a_loader"), std::string::npos) << log;
+  EXPECT_NE(log.find("Engine> ran 120 frames"), std::string::npos) << log;
+}
+
+TEST_F(ProgramTest, UnknownFlagExitsTwoWithTheUsage) {
+  Result r = RunProgram("--bogus --log-file " + Quote(dir / "bogus.log"));
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("unknown option '--bogus'"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Usage: monowheel"), std::string::npos) << r.output;
+  // Nothing ran, so nothing was logged.
+  EXPECT_FALSE(fs::exists(dir / "bogus.log"));
+}
+
+TEST_F(ProgramTest, UnknownSceneExitsTwo) {
+  Result r = RunProgram("--headless --frames 2 --fps 60 --scene nowhere --log-file " +
+                        Quote(dir / "l.log") + " --data-dir " + Quote(dir / "data"));
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("no scene named 'nowhere'"), std::string::npos) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The per-frame steps under the timed tasks, and where they sit in the frame.
+#include "engine/core/scheduler.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(Scheduler, StepsAddedDuringAPassWaitForTheNextAndErrorsEndOnlyTheirStep) {
+  eng::log::ScopedCapture log;
+  eng::Scheduler s;
+  std::vector<std::string> calls;
+  int left = 2;
+  s.Add([&] {
+    calls.push_back("counted");
+    return --left > 0;
+  });
+  s.Add([&]() -> bool { throw std::runtime_error("step failed"); });
+  s.Add([&] {
+    calls.push_back("spawner");
+    s.Add([&] {
+      calls.push_back("spawned");
+      return false;
+    });
+    return false;
+  });
+  s.RunFrame();
+  EXPECT_THAT(calls, ElementsAre("counted", "spawner"));
+  EXPECT_EQ(log->Count(eng::log::Level::Error, "step failed"), 1);
+  EXPECT_EQ(s.size(), 2u);
+  calls.clear();
+  s.RunFrame();
+  EXPECT_THAT(calls, ElementsAre("counted", "spawned"));
+  EXPECT_EQ(s.size(), 0u);
+}
+
+struct PhaseProbe : eng::Component {
+  std::vector<std::string>* calls = nullptr;
+  void Update() override { calls->push_back("Update"); }
+  void LateUpdate() override { calls->push_back("LateUpdate"); }
+};
+
+TEST_F(EngineTest, TasksRunBetweenUpdateAndLateUpdate) {
+  BootEmpty();
+  std::vector<std::string> calls;
+  scene().CreateObject("p").AddComponent<PhaseProbe>().calls = &calls;
+  engine().scheduler().Add([&] {
+    calls.push_back("task");
+    return true;
+  });
+  Frames(1);
+  EXPECT_THAT(calls, ElementsAre("Update", "task", "LateUpdate"));
+}
+
+}  // namespace
