@@ -1,0 +1,151 @@
+#include "synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace sound_gen {
+namespace {
+
+constexpr float TwoPi = 6.28318530718f;
+
+float EnvAt(const Envelope& e, float t, float length) {
+  float releaseStart = std::max(0.0f, length - e.release);
+  float level;
+  if (t < e.attack)
+    level = t / std::max(e.attack, 1e-5f);
+  else if (t < e.attack + e.decay)
+    level = 1 - (1 - e.sustain) * (t - e.attack) / std::max(e.decay, 1e-5f);
+  else
+    level = e.sustain;
+  if (t > releaseStart)
+    level *= std::max(0.0f, 1 - (t - releaseStart) / std::max(e.release, 1e-5f));
+  return level;
+}
+
+struct Rng {
+  uint32_t x;
+  float Next() {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return float(x) / 2147483648.0f - 1.0f;
+  }
+};
+
+float Osc(Wave w, float phase, float duty) {
+  float p = phase - std::floor(phase);
+  switch (w) {
+    case Wave::Sine:
+      return std::sin(TwoPi * p);
+    // Softened edges: a raw square is harsh at chiptune volumes.
+    case Wave::Square:
+      return std::tanh(6.0f * (std::sin(TwoPi * p) + std::cos(TwoPi * duty)));
+    case Wave::Triangle:
+      return 4 * std::fabs(p - 0.5f) - 1;
+    case Wave::Saw:
+      return 2 * p - 1;
+    case Wave::Noise:
+      return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
+
+void Add(Buffer& b, const Note& n) {
+  size_t first = size_t(std::max(0.0f, n.start) * Rate);
+  size_t count = size_t(n.length * Rate);
+  double phase = 0;
+  for (size_t i = 0; i < count && first + i < b.s.size(); ++i) {
+    float t = float(i) / Rate;
+    float k = count > 1 ? float(i) / float(count - 1) : 0;
+    float f = n.f0 * std::pow(n.f1 / n.f0, k);
+    if (n.vibrato > 0) f *= std::pow(2.0f, n.vibrato / 12 * std::sin(TwoPi * n.vibratoHz * t));
+    phase += f / Rate;
+    b.s[first + i] += n.gain * EnvAt(n.env, t, n.length) * Osc(n.wave, float(phase), n.duty);
+  }
+}
+
+void AddNoise(Buffer& b, float start, float length, float gain, float c0, float c1,
+              const Envelope& env, uint32_t seed) {
+  Rng rng{seed ? seed : 1};
+  size_t first = size_t(std::max(0.0f, start) * Rate);
+  size_t count = size_t(length * Rate);
+  float y = 0;
+  for (size_t i = 0; i < count && first + i < b.s.size(); ++i) {
+    float t = float(i) / Rate;
+    float k = count > 1 ? float(i) / float(count - 1) : 0;
+    float cut = c0 * std::pow(c1 / c0, k);
+    float a = 1 - std::exp(-TwoPi * cut / Rate);
+    y += a * (rng.Next() - y);
+    b.s[first + i] += gain * EnvAt(env, t, length) * y * 2.5f;
+  }
+}
+
+void AddKick(Buffer& b, float start, float gain) {
+  Note n;
+  n.start = start;
+  n.length = 0.16f;
+  n.f0 = 150;
+  n.f1 = 45;
+  n.gain = gain;
+  n.env = {0.002f, 0.08f, 0.4f, 0.07f};
+  Add(b, n);
+}
+
+void AddHat(Buffer& b, float start, float gain, uint32_t seed) {
+  AddNoise(b, start, 0.04f, gain, 9000, 7000, {0.001f, 0.01f, 0.3f, 0.025f}, seed);
+}
+
+void Finish(Buffer& b, float peak, bool loopable) {
+  float m = 0;
+  for (float v : b.s) m = std::max(m, std::fabs(v));
+  if (m > 0)
+    for (float& v : b.s) v *= peak / m;
+  if (loopable) return;  // loops are written to meet themselves; fading would add a gap
+  size_t fade = std::min(b.s.size() / 2, size_t(Rate * 0.003f));
+  for (size_t i = 0; i < fade; ++i) {
+    float g = float(i) / float(fade);
+    b.s[i] *= g;
+    b.s[b.s.size() - 1 - i] *= g;
+  }
+}
+
+bool WriteWav(const std::string& path, const Buffer& b) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  auto u32 = [&](uint32_t v) {
+    uint8_t x[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(x, 1, 4, f);
+  };
+  auto u16 = [&](uint16_t v) {
+    uint8_t x[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(x, 1, 2, f);
+  };
+  uint32_t dataBytes = uint32_t(b.s.size() * 2);
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + dataBytes);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(Rate);
+  u32(Rate * 2);
+  u16(2);
+  u16(16);
+  std::fwrite("data", 1, 4, f);
+  u32(dataBytes);
+  std::vector<uint8_t> pcm(dataBytes);
+  for (size_t i = 0; i < b.s.size(); ++i) {
+    int v = int(std::lround(std::clamp(b.s[i], -1.0f, 1.0f) * 32767.0f));
+    pcm[2 * i] = uint8_t(v & 0xff);
+    pcm[2 * i + 1] = uint8_t((v >> 8) & 0xff);
+  }
+  bool ok = std::fwrite(pcm.data(), 1, pcm.size(), f) == pcm.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace sound_gen

@@ -1,0 +1,53 @@
+#pragma once
+// A tiny offline synthesiser: oscillators, envelopes, noise and a low-pass filter mixed into
+// a float buffer, written as a 44.1 kHz 16-bit mono WAV.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sound_gen {
+
+constexpr int Rate = 44100;
+
+enum class Wave { Sine, Square, Triangle, Saw, Noise };
+
+struct Envelope {
+  float attack = 0.005f;
+  float decay = 0.05f;
+  float sustain = 0.7f;  // level
+  float release = 0.05f;
+};
+
+struct Buffer {
+  std::vector<float> s;
+  explicit Buffer(float seconds) : s(size_t(seconds * Rate + 0.5f), 0.0f) {}
+  float seconds() const { return float(s.size()) / Rate; }
+};
+
+// A note from `start` lasting `length` seconds (release included), its frequency sliding
+// from f0 to f1.
+struct Note {
+  float start = 0;
+  float length = 0.1f;
+  float f0 = 440, f1 = 440;
+  float gain = 0.5f;
+  Wave wave = Wave::Sine;
+  Envelope env;
+  float duty = 0.5f;  // square waves
+  float vibrato = 0;  // depth in semitones
+  float vibratoHz = 6;
+};
+
+float Midi(float note);  // 69 = A4 = 440 Hz
+void Add(Buffer& b, const Note& n);
+// Noise through a one-pole low-pass whose cut-off slides from c0 to c1 Hz.
+void AddNoise(Buffer& b, float start, float length, float gain, float c0, float c1,
+              const Envelope& env, uint32_t seed);
+// A kick drum: a sine falling quickly in pitch.
+void AddKick(Buffer& b, float start, float gain);
+void AddHat(Buffer& b, float start, float gain, uint32_t seed);
+// Scales the peak to `peak` and fades the very ends so nothing clicks.
+void Finish(Buffer& b, float peak, bool loopable);
+bool WriteWav(const std::string& path, const Buffer& b);
+
+}  // namespace sound_gen
