@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/anim/tween_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/http_system.h"
 #include "engine/random/random.h"
 #include "engine/render/render_system.h"
@@ -38,6 +41,11 @@ int RunGame(const Options& o) {
     eng::Engine engine(std::move(clock));
     RenderSetup render = StartPlatform(engine, o.headless);
     engine.AddSystem<eng::HttpSystem>();
+    engine.AddSystem<eng::PhysicsWorld>();
+    engine.AddSystem<eng::TweenSystem>();
+    // Headless runs keep the sound timing without opening a device.
+    engine.AddSystem<eng::AudioSystem>(o.headless ? eng::AudioSystem::Backend::Headless
+                                                  : eng::AudioSystem::Backend::OpenAL);
     eng::ui::Install(engine);  // UI events and the UI's 2D draw list
     RegisterScenes(engine);
     if (!engine.scenes().Has(o.scene)) {
