@@ -2,18 +2,17 @@
 
 #include "engine/object/scene.h"
 #include "src/core/g.h"
-#include "src/core/game_context.h"
-#include "src/gameplay/trip_manager.h"
+#include "src/stage/item_round_link.h"
 
 void Item::RemoveFromScene(bool) { scene().Destroy(sceneObject()); }
 
 glm::vec3 Item::pos() const { return transform().position(); }
 
 float Item::HeightAt(float z) {
-  if (!G::isRoundStarted || !GameContext::Instance) return 0.0f;
-  return GameContext::Instance->GetUpOffset(z);
+  if (!G::isRoundStarted || !ItemRoundLink::upOffset) return 0.0f;
+  return ItemRoundLink::upOffset(z);
 }
 
 void Item::ReportContact() {
-  if (TripManager* t = trip()) t->CollisionItemTest(this);
+  if (ItemRoundLink::collisionItemTest) ItemRoundLink::collisionItemTest(this);
 }

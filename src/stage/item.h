@@ -1,7 +1,7 @@
 #pragma once
 // Base of the live map items. The factory sets the id and category; the stage calls Init
 // with the item's data array right after. In a round, items place themselves on the road
-// (GameContext::Instance->GetUpOffset) and report contacts to the trip; in the editor their
+// and report contacts to the trip through ItemRoundLink; in the editor their
 // height is 0.
 #include <glm/vec4.hpp>
 #include <string>

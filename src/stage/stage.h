@@ -5,8 +5,8 @@
 //
 // What the round expects of the stage: call SetViewPoint with the player's position every
 // frame, walk instancedItemList (entries whose go is empty are skipped), and remove
-// collected coins and jewels with DeleteItemOnPos(pos, true). Items ask
-// GameContext::Instance->GetUpOffset(z) for the road height while G::isRoundStarted is set.
+// collected coins and jewels with DeleteItemOnPos(pos, true). Items reach the round's road
+// height and contact entry through ItemRoundLink (item_round_link.h).
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
