@@ -29,11 +29,16 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
 
   std::vector<Pair> now;
   FindContacts(scene, now);
+  // Both lists sorted by key, so each new pair is looked up in log time.
+  auto byKey = [](const Pair& x, const Pair& y) {
+    return std::less<>()(x.ka, y.ka) || (x.ka == y.ka && std::less<>()(x.kb, y.kb));
+  };
+  std::sort(now.begin(), now.end(), byKey);
   std::vector<Pair> started;
   for (const Pair& p : now) {
-    bool known = std::any_of(touching_.begin(), touching_.end(), [&](const Pair& q) {
-      return q.a && q.b && SamePair(p.ka, p.kb, q.ka, q.kb);
-    });
+    auto it = std::lower_bound(touching_.begin(), touching_.end(), p, byKey);
+    // A key whose colliders died may have been reused by new ones: that is a new contact.
+    bool known = it != touching_.end() && SamePair(p.ka, p.kb, it->ka, it->kb) && it->a && it->b;
     if (!known) started.push_back(p);
   }
   // Pairs that separated, or lost a collider, are forgotten here.
