@@ -60,7 +60,8 @@ int RunGame(const Options& o) {
       if (o.screenshot.empty()) {
         engine.Run(o.frames);
       } else {
-        engine.Run(o.frames - 1);
+        // Run(0) would mean "until quit"; with --frames 1 there is nothing before the last frame.
+        if (o.frames > 1) engine.Run(o.frames - 1);
         render.render->RequestScreenshot(o.screenshot);
         engine.Run(1);
         if (!render.render->lastScreenshotOk()) code = 1;
