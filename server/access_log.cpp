@@ -1,6 +1,11 @@
 #include "server/access_log.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -36,11 +41,21 @@ void AccessLog::Write(const AccessEntry& e) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
   std::string what = Printable(e.what);
-  std::lock_guard lock(mu_);
-  std::fprintf(out_, "%s.%03dZ %.*s %.*s %s %d in=%zu out=%zu %.2fms\n", stamp, ms,
-               static_cast<int>(e.client.size()), e.client.data(), static_cast<int>(e.port.size()),
-               e.port.data(), what.c_str(), e.status, e.requestBytes, e.responseBytes, e.millis);
-  std::fflush(out_);
+  char line[512];
+  int n = std::snprintf(line, sizeof line, "%s.%03dZ %.*s %.*s %s %d in=%zu out=%zu %.2fms\n",
+                        stamp, ms, static_cast<int>(e.client.size()), e.client.data(),
+                        static_cast<int>(e.port.size()), e.port.data(), what.c_str(), e.status,
+                        e.requestBytes, e.responseBytes, e.millis);
+  if (n <= 0) return;
+  size_t len = std::min(static_cast<size_t>(n), sizeof line - 1);
+  line[len - 1] = '\n';
+  size_t done = 0;
+  while (done < len) {
+    ssize_t w = ::write(fd_, line + done, len - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;  // a full disk or a closed pipe must not stop the server
+    done += static_cast<size_t>(w);
+  }
 }
 
 }  // namespace srv

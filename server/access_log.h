@@ -2,8 +2,6 @@
 // One line per request on standard output: time, client, port, what was asked (a command
 // name or a file path, never a query or a token), status, sizes and time taken.
 #include <cstddef>
-#include <cstdio>
-#include <mutex>
 #include <string_view>
 
 namespace srv {
@@ -20,12 +18,12 @@ struct AccessEntry {
 
 class AccessLog {
 public:
-  explicit AccessLog(std::FILE* out = stdout) : out_(out) {}
+  // Lines go to the descriptor with one write each, so threads need no lock between them.
+  explicit AccessLog(int fd = 1) : fd_(fd) {}
   void Write(const AccessEntry& e);
 
 private:
-  std::FILE* out_;
-  std::mutex mu_;
+  int fd_;
 };
 
 }  // namespace srv

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/openat2.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "server/query.h"
@@ -27,6 +30,24 @@ std::optional<std::string> RealPath(const std::string& path) {
   std::unique_ptr<char, decltype(&free)> p(::realpath(path.c_str(), nullptr), &free);
   if (!p) return std::nullopt;
   return std::string(p.get());
+}
+
+// Opens name below folder, following links only while they stay below it; -1 otherwise.
+int OpenInside(const std::filesystem::path& folder, const std::string& name) {
+  Fd dir{::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd < 0) return -1;
+  open_how how{};
+  how.flags = O_RDONLY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  int fd = static_cast<int>(::syscall(SYS_openat2, dir.fd, name.c_str(), &how, sizeof how));
+  if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return fd;
+  // Kernels (or sandboxes) without openat2: compare the real paths instead.
+  auto root = RealPath(folder.string());
+  auto real = RealPath((folder / name).string());
+  if (!root || !real || real->size() <= root->size() + 1 ||
+      real->compare(0, root->size(), *root) != 0 || (*real)[root->size()] != '/')
+    return -1;
+  return ::open(real->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
 }
 
 }  // namespace
@@ -54,7 +75,12 @@ std::optional<std::string> NormaliseFilePath(std::string_view path) {
   return out;
 }
 
-FileServer::FileServer(std::filesystem::path content) : content_(std::move(content)) {}
+FileServer::FileServer(std::filesystem::path content) {
+  // Absolute once, so no request pays for the working folder.
+  std::error_code ec;
+  content_ = std::filesystem::weakly_canonical(std::filesystem::absolute(content, ec), ec);
+  if (ec) content_ = std::move(content);
+}
 
 Reply FileServer::Handle(const RequestView& request) {
   bool head = request.method == "HEAD";
@@ -68,14 +94,7 @@ Reply FileServer::Handle(const RequestView& request) {
   if (!name) return ErrorReply(404, "not found");
   std::string version = name->substr(0, name->find('/'));
 
-  // Links inside the version folder are fine; the real path must still lie inside it.
-  auto root = RealPath((content_ / version).string());
-  auto real = RealPath((content_ / *name).string());
-  if (!root || !real || real->size() <= root->size() + 1 ||
-      real->compare(0, root->size(), *root) != 0 || (*real)[root->size()] != '/')
-    return ErrorReply(404, "not found", *name);
-
-  Fd f{::open(real->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+  Fd f{OpenInside(content_ / version, name->substr(version.size() + 1))};
   struct stat st {};
   if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxFileBytes)
     return ErrorReply(404, "not found", *name);

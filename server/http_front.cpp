@@ -1,13 +1,15 @@
 #include "server/http_front.h"
 
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace srv {
@@ -32,6 +34,10 @@ class Session;
 struct HttpFront::Shared {
   FrontLimits limits;
   AccessLog& log;
+  // One context per worker thread: a connection lives on one of them, so its handlers
+  // never run at the same time and need no strand or lock.
+  std::vector<std::unique_ptr<asio::io_context>> workers;
+  std::atomic<size_t> nextWorker{0};
   std::atomic<bool> stopping{false};
   mutable std::mutex mu;
   std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
@@ -191,40 +197,64 @@ private:
 
 namespace {
 
-void Accept(asio::io_context& ioc, std::shared_ptr<tcp::acceptor> acceptor,
-            std::shared_ptr<HttpFront::Shared> shared, std::string portName,
-            std::shared_ptr<Handler> handler, size_t maxBody) {
-  acceptor->async_accept(
-      asio::make_strand(ioc), [&ioc, acceptor, shared, portName, handler, maxBody](
-                                  beast::error_code ec, tcp::socket socket) {
-        if (shared->stopping || ec == asio::error::operation_aborted) return;
-        if (ec) {
-          // Out of descriptors and the like: wait a moment instead of spinning.
-          std::fprintf(stderr, "monowheel-server> accept on the %s port failed: %s\n",
-                       portName.c_str(), ec.message().c_str());
-          auto timer = std::make_shared<asio::steady_timer>(ioc, std::chrono::milliseconds(100));
-          timer->async_wait(
-              [&ioc, timer, acceptor, shared, portName, handler, maxBody](beast::error_code) {
-                Accept(ioc, acceptor, shared, portName, handler, maxBody);
-              });
-          return;
-        }
-        socket.set_option(tcp::no_delay(true), ec);
-        std::make_shared<Session>(std::move(socket), shared, portName, handler, maxBody)->Start();
-        Accept(ioc, acceptor, shared, portName, handler, maxBody);
+void Accept(std::shared_ptr<tcp::acceptor> acceptor, std::shared_ptr<HttpFront::Shared> shared,
+            std::string portName, std::shared_ptr<Handler> handler, size_t maxBody) {
+  auto& worker = *shared->workers[shared->nextWorker++ % shared->workers.size()];
+  acceptor->async_accept(worker, [acceptor, shared, portName, handler, maxBody](
+                                     beast::error_code ec, tcp::socket socket) {
+    if (shared->stopping || ec == asio::error::operation_aborted) return;
+    if (ec) {
+      // Out of descriptors and the like: wait a moment instead of spinning.
+      std::fprintf(stderr, "monowheel-server> accept on the %s port failed: %s\n", portName.c_str(),
+                   ec.message().c_str());
+      auto timer = std::make_shared<asio::steady_timer>(acceptor->get_executor(),
+                                                        std::chrono::milliseconds(100));
+      timer->async_wait([timer, acceptor, shared, portName, handler, maxBody](beast::error_code) {
+        Accept(acceptor, shared, portName, handler, maxBody);
       });
+      return;
+    }
+    socket.set_option(tcp::no_delay(true), ec);
+    std::make_shared<Session>(std::move(socket), shared, portName, handler, maxBody)->Start();
+    Accept(acceptor, shared, portName, handler, maxBody);
+  });
+}
+
+// Polls until every connection is gone or the drain limit passes, then ends the workers.
+void DrainThenStop(std::shared_ptr<HttpFront::Shared> shared,
+                   std::shared_ptr<asio::steady_timer> timer,
+                   std::chrono::steady_clock::time_point deadline) {
+  size_t open;
+  {
+    std::lock_guard lock(shared->mu);
+    open = shared->sessions.size();
+  }
+  if (open == 0 || std::chrono::steady_clock::now() >= deadline) {
+    if (open > 0)
+      std::fprintf(stderr, "monowheel-server> %zu connections still open; closing them\n", open);
+    for (auto& w : shared->workers) w->stop();
+    return;
+  }
+  timer->expires_after(std::chrono::milliseconds(20));
+  timer->async_wait(
+      [shared, timer, deadline](beast::error_code) { DrainThenStop(shared, timer, deadline); });
 }
 
 }  // namespace
 
-HttpFront::HttpFront(asio::io_context& ioc, FrontLimits limits, AccessLog& log)
-    : ioc_(ioc), shared_(std::make_shared<Shared>(limits, log)) {}
+HttpFront::HttpFront(int threads, FrontLimits limits, AccessLog& log)
+    : shared_(std::make_shared<Shared>(limits, log)) {
+  for (int i = 0; i < std::max(1, threads); ++i)
+    shared_->workers.push_back(std::make_unique<asio::io_context>(1));
+}
 
 HttpFront::~HttpFront() = default;
 
+asio::io_context& HttpFront::MainContext() { return *shared_->workers.front(); }
+
 uint16_t HttpFront::Listen(const tcp::endpoint& at, std::string portName, Handler handler,
                            size_t maxBody) {
-  auto acceptor = std::make_shared<tcp::acceptor>(asio::make_strand(ioc_));
+  auto acceptor = std::make_shared<tcp::acceptor>(MainContext());
   acceptor->open(at.protocol());
   acceptor->set_option(asio::socket_base::reuse_address(true));
   acceptor->bind(at);
@@ -234,13 +264,24 @@ uint16_t HttpFront::Listen(const tcp::endpoint& at, std::string portName, Handle
     std::lock_guard lock(shared_->mu);
     shared_->acceptors.push_back(acceptor);
   }
-  Accept(ioc_, acceptor, shared_, std::move(portName),
-         std::make_shared<Handler>(std::move(handler)), maxBody);
+  Accept(acceptor, shared_, std::move(portName), std::make_shared<Handler>(std::move(handler)),
+         maxBody);
   return port;
 }
 
-void HttpFront::Stop() {
-  shared_->stopping = true;
+void HttpFront::Run() {
+  using Guard = asio::executor_work_guard<asio::io_context::executor_type>;
+  std::vector<Guard> guards;
+  for (auto& w : shared_->workers) guards.emplace_back(w->get_executor());
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < shared_->workers.size(); ++i)
+    threads.emplace_back([w = shared_->workers[i].get()] { w->run(); });
+  shared_->workers.front()->run();
+  for (auto& t : threads) t.join();
+}
+
+void HttpFront::Stop(std::chrono::seconds drainLimit) {
+  if (shared_->stopping.exchange(true)) return;
   std::vector<std::shared_ptr<Session>> live;
   {
     std::lock_guard lock(shared_->mu);
@@ -253,6 +294,10 @@ void HttpFront::Stop() {
       if (auto s = weak.lock()) live.push_back(std::move(s));
   }
   for (auto& s : live) s->StopIfIdle();
+  auto timer = std::make_shared<asio::steady_timer>(MainContext());
+  asio::post(MainContext(), [shared = shared_, timer, drainLimit] {
+    DrainThenStop(shared, timer, std::chrono::steady_clock::now() + drainLimit);
+  });
 }
 
 size_t HttpFront::OpenConnections() const {

@@ -23,7 +23,8 @@ using Handler = std::function<Reply(const RequestView&)>;
 
 class HttpFront {
 public:
-  HttpFront(boost::asio::io_context& ioc, FrontLimits limits, AccessLog& log);
+  // `threads` workers, each with its own context; connections are spread over them.
+  HttpFront(int threads, FrontLimits limits, AccessLog& log);
   ~HttpFront();
 
   // Binds and starts accepting; answers the bound port (useful with port 0). Request bodies
@@ -32,14 +33,18 @@ public:
   uint16_t Listen(const boost::asio::ip::tcp::endpoint& at, std::string portName, Handler handler,
                   size_t maxBody);
 
-  // No new connections; idle ones close now, the others after their answer. Thread-safe.
-  void Stop();
+  // Runs the workers on this thread and its own until a Stop has drained. Blocks.
+  void Run();
+  // No new connections; idle ones close now, the others after their answer; past the drain
+  // limit the rest are dropped. Thread-safe.
+  void Stop(std::chrono::seconds drainLimit);
   size_t OpenConnections() const;
+  // The first worker's context (acceptors, signals).
+  boost::asio::io_context& MainContext();
 
   struct Shared;
 
 private:
-  boost::asio::io_context& ioc_;
   std::shared_ptr<Shared> shared_;
 };
 

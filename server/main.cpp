@@ -2,12 +2,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/asio/steady_timer.hpp>
 #include <boost/system/system_error.hpp>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 #include "server/command_handlers.h"
 #include "server/file_serving.h"
@@ -42,23 +41,6 @@ int RunPublish(const std::vector<std::string>& args) {
   return result.ok ? 0 : 1;
 }
 
-// Checks the poll until every connection is gone or the drain limit passes.
-void DrainThenStop(asio::io_context& ioc, srv::HttpFront& front,
-                   std::shared_ptr<asio::steady_timer> timer,
-                   std::chrono::steady_clock::time_point deadline) {
-  if (front.OpenConnections() == 0 || std::chrono::steady_clock::now() >= deadline) {
-    if (front.OpenConnections() > 0)
-      std::fprintf(stderr, "monowheel-server> %zu connections still open; closing them\n",
-                   front.OpenConnections());
-    ioc.stop();
-    return;
-  }
-  timer->expires_after(std::chrono::milliseconds(20));
-  timer->async_wait([&ioc, &front, timer, deadline](boost::system::error_code) {
-    DrainThenStop(ioc, front, timer, deadline);
-  });
-}
-
 int Serve(const srv::ServerFlags& flags) {
   asio::ip::address bind;
   try {
@@ -88,8 +70,7 @@ int Serve(const srv::ServerFlags& flags) {
   srv::FileServer files(flags.content);
   srv::AccessLog log;
 
-  asio::io_context ioc(flags.threads);
-  srv::HttpFront front(ioc,
+  srv::HttpFront front(flags.threads,
                        {flags.maxRequest, std::chrono::seconds(flags.idleSeconds),
                         std::chrono::seconds(flags.requestSeconds)},
                        log);
@@ -119,19 +100,14 @@ int Serve(const srv::ServerFlags& flags) {
                flags.bind.c_str(), commandPort, flags.bind.c_str(), filePort);
   std::fflush(stderr);
 
-  asio::signal_set signals(ioc, SIGINT, SIGTERM);
+  asio::signal_set signals(front.MainContext(), SIGINT, SIGTERM);
   signals.async_wait([&](boost::system::error_code ec, int sig) {
     if (ec) return;
     std::fprintf(stderr, "monowheel-server> signal %d: finishing the requests in flight\n", sig);
-    front.Stop();
-    DrainThenStop(ioc, front, std::make_shared<asio::steady_timer>(ioc),
-                  std::chrono::steady_clock::now() + DrainLimit);
+    front.Stop(DrainLimit);
   });
 
-  std::vector<std::thread> pool;
-  for (int i = 1; i < flags.threads; ++i) pool.emplace_back([&] { ioc.run(); });
-  ioc.run();
-  for (auto& t : pool) t.join();
+  front.Run();
   std::fprintf(stderr, "monowheel-server> stopped\n");
   return 0;
 }
@@ -139,6 +115,8 @@ int Serve(const srv::ServerFlags& flags) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed log pipe must not end the server; the write just fails.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "publish") return RunPublish({args.begin() + 1, args.end()});
   auto parsed = srv::ParseServerFlags(args);

@@ -44,7 +44,7 @@ protected:
     WriteFile(v / "levels/101.json", R"({"sid":101})");
     WriteFile(dir.path() / "outside.json", R"({"secret":1})");
     fs::create_symlink(dir.path() / "outside.json", v / "link_out.json");
-    fs::create_symlink(v / "game_props.json", v / "link_in.json");
+    fs::create_symlink("game_props.json", v / "link_in.json");
   }
 };
 
