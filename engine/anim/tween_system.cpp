@@ -7,7 +7,10 @@
 namespace eng {
 namespace {
 TweenSystem* gCurrent = nullptr;
-}
+// Ids are unique for the whole process, so a handle kept past its system never finds a
+// tween of the next one.
+uint64_t gNextId = 1;
+}  // namespace
 
 using tween_detail::Fire;
 using tween_detail::Node;
@@ -61,7 +64,7 @@ void TweenSystem::Update(float scaledDt, float unscaledDt, long long frame) {
 }
 
 uint64_t TweenSystem::Add(std::unique_ptr<Node> node) {
-  node->id = nextId_++;
+  node->id = gNextId++;
   node->delayLeft = node->delay;
   node->createdFrame = Engine::HasCurrent() ? Engine::Current().time().frameCount : 0;
   byId_[node->id] = node.get();
@@ -107,8 +110,12 @@ void TweenSystem::Complete(Node& n, bool withCallbacks) {
     if (n.Finite()) {
       n.Seek(n.Total());
     } else {
+      // Endless loops end at the end of the loop they are in.
       n.Begin();
-      n.Seek(n.time + (n.duration - n.pos));
+      n.Render(n.rendered ? n.pos : -1, n.duration, n.loop);
+      n.rendered = true;
+      n.pos = n.duration;
+      n.time = float(n.loop) * n.duration + n.pos;
       if (!n.killed) {
         n.completed = true;
         Fire(n.onComplete, "Tween.OnComplete");

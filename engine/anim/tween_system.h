@@ -51,7 +51,6 @@ private:
 
   std::vector<std::unique_ptr<tween_detail::Node>> nodes_;
   std::unordered_map<uint64_t, tween_detail::Node*> byId_;
-  uint64_t nextId_ = 1;
   int mute_ = 0;
   int busy_ = 0;
   TweenSystem* previous_ = nullptr;

@@ -146,6 +146,20 @@ TEST_F(TweenTest, LoopTypes) {
   }
 }
 
+TEST_F(TweenTest, CompletingAnEndlessTweenEndsItsCurrentLoop) {
+  float v = 0;
+  int completes = 0;
+  Tween tw = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1, 1)
+                 .SetEase(Ease::Linear)
+                 .SetLoops(-1)
+                 .OnComplete([&] { ++completes; });
+  Seconds(1.25f);  // a quarter into the second loop
+  tw.Complete();
+  EXPECT_EQ(v, 1);
+  EXPECT_EQ(completes, 1);
+  EXPECT_FALSE(tw.IsActive());
+}
+
 TEST_F(TweenTest, EndlessTimerSequenceFiresEverySecond) {
   int ticks = 0;
   Sequence timer =
