@@ -74,7 +74,13 @@ float Animator::Norm(const Playing& p) const {
 float Animator::normalizedTime() const { return Norm(current_); }
 
 void Animator::Start() {
+  begun_ = true;
   if (current_.state >= 0 || states_.empty()) return;
+  Play(defaultState.empty() ? states_.front().name : defaultState);
+}
+
+void Animator::OnEnable() {
+  if (!begun_ || states_.empty()) return;
   Play(defaultState.empty() ? states_.front().name : defaultState);
 }
 

@@ -4,6 +4,7 @@
 // or by a pose function. Play starts a state from its beginning; CrossFade blends from the
 // current pose into the new state over a time. Events at normalised times of a state (0..1)
 // fire once per pass: to `onEvent` and to every AnimationEventReceiver on the object.
+// Enabling the animator again (showing its object) restarts the default state.
 // The animator advances and writes its pose in its own Update (the frame's update phase),
 // on the scaled clock unless `unscaledTime`; code that must override an animated child does
 // so in LateUpdate.
@@ -108,6 +109,9 @@ public:
   void Step(float dt);
 
   void Start() override;
+  // Re-enabled (its object shown again): back to the default state from the start, so the
+  // state's events fire again.
+  void OnEnable() override;
   void Update() override;
 
 private:
@@ -130,6 +134,7 @@ private:
   float fadeLength_ = 0;
   float fadeTime_ = 0;
   int playSerial_ = 0;
+  bool begun_ = false;
   std::map<std::string, BonePose> rest_;
   std::map<std::string, Ref<SceneObject>> bones_;
 };

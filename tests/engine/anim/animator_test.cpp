@@ -97,6 +97,15 @@ TEST_F(AnimatorTest, EventsFireOncePerPass) {
   anim_->Play("show");
   Seconds(3);
   EXPECT_EQ(viaDelegate, (std::vector<std::string>{"begin", "end"}));
+
+  // Hidden and shown again, as the boss's gun is: the default state plays from its start.
+  viaDelegate.clear();
+  root_->SetActive(false);
+  Seconds(1);
+  root_->SetActive(true);
+  EXPECT_EQ(anim_->currentStateName(), "aim");
+  Seconds(0.6f);
+  EXPECT_EQ(viaDelegate, std::vector<std::string>{"OnGunPrepared"});
 }
 
 TEST_F(AnimatorTest, HandlerMayChangeStateAndUnknownStatesAreLogged) {
