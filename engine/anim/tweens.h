@@ -1,5 +1,5 @@
 #pragma once
-// Making tweens. Transform tweens target their transform (Tweens::Kill(transform) stops
+// Making tweens. Transform tweens target their transform (Tweens::Kill(&transform) stops
 // them) and die quietly with its object. Value tweens read and write through a getter and a
 // setter, so anything can be tweened (a canvas group's alpha, a material's colour); link
 // them to the owning object with SetLink when the setter writes into it. The start value is
