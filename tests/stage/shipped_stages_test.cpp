@@ -260,3 +260,38 @@ TEST_F(ShippedStages, EveryCatalogueEntryNamesAKindATemplateAndAToolKit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShippedStages, ARideThroughTheTutorialStreamsSectionsAndCompletesEveryGroup) {
+  std::shared_ptr<Stage> stage = StageManager::Create("101.json", factory);
+  StageGroupManager groups;
+  groups.GroupList(stage->RebuildCoinList());
+  int completed = 0;
+  groups.OnGroupCollected += [&](StageGroupInfo&) { ++completed; };
+  G::isRoundStarted = true;
+  size_t mostLive = 0;
+  for (float z = 0; z < stage->finishDist(); z += 0.2f) {
+    stage->SetViewPoint({0, 0, z});
+    size_t live = 0;
+    // Collect every coin the window holds within a unit ahead, as a player sweeping the road would.
+    for (const ItemHandlerPtr& h : stage->instancedItemList())
+      if (h->go) {
+        ++live;
+        if (h->itemType == MAP_ITEM_TYPE::COIN && h->pos.z <= z + 1)
+          stage->DeleteItemOnPos(h->pos, true);
+      }
+    mostLive = std::max(mostLive, live);
+    Frames(1);
+  }
+  G::isRoundStarted = false;
+  EXPECT_EQ(completed, groups.GroupCount());
+  EXPECT_EQ(stage->CountItemByType("COIN"), 0);
+  EXPECT_GT(mostLive, 0u);
+  // The window moved on: the start is no longer live, the end is.
+  EXPECT_FALSE(stage->section(0).IsLoaded());
+  EXPECT_TRUE(stage->section(Stage::SectionIndex(stage->finishDist() - 20)).IsLoaded());
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, ""), 0);
+}
+
+}  // namespace
