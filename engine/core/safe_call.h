@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/log/log.h"
 
@@ -17,6 +18,21 @@ bool SafeCall(std::string_view what, F&& f) noexcept {
     log::Error(std::string(what) + "> " + e.what());
   } catch (...) {
     log::Error(std::string(what) + "> unknown error");
+  }
+  return false;
+}
+
+// Same, with the name made only when the call fails: the frame makes very many calls.
+template <class N, class F>
+requires std::is_invocable_r_v<std::string, N&>
+bool SafeCall(N&& name, F&& f) noexcept {
+  try {
+    f();
+    return true;
+  } catch (const std::exception& e) {
+    log::Error(name() + "> " + e.what());
+  } catch (...) {
+    log::Error(name() + "> unknown error");
   }
   return false;
 }

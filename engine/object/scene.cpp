@@ -37,13 +37,13 @@ void Scene::Register(Component& c) { components_.push_back(&c); }
 void Scene::ComponentActivated(Component& c) {
   if (!c.awoken_) {
     c.awoken_ = true;
-    SafeCall(What("Awake", c), [&] { c.Awake(); });
+    SafeCall([&] { return What("Awake", c); }, [&] { c.Awake(); });
     // Awake may have disabled or destroyed it.
     if (!c.isActiveAndEnabled() || c.destroyPending_) return;
   }
   if (!c.onEnableCalled_) {
     c.onEnableCalled_ = true;
-    SafeCall(What("OnEnable", c), [&] { c.OnEnable(); });
+    SafeCall([&] { return What("OnEnable", c); }, [&] { c.OnEnable(); });
   }
   if (!c.started_) pendingStart_.push_back(&c);
 }
@@ -51,7 +51,7 @@ void Scene::ComponentActivated(Component& c) {
 void Scene::ComponentDeactivated(Component& c) {
   if (!c.onEnableCalled_) return;
   c.onEnableCalled_ = false;
-  SafeCall(What("OnDisable", c), [&] { c.OnDisable(); });
+  SafeCall([&] { return What("OnDisable", c); }, [&] { c.OnDisable(); });
 }
 
 void Scene::RunStarts() {
@@ -62,7 +62,7 @@ void Scene::RunStarts() {
     if (!c->IsAlive() || c->started_ || c->destroyPending_) continue;
     if (!c->isActiveAndEnabled()) continue;  // queued again when it is activated
     c->started_ = true;
-    SafeCall(What("Start", *c), [&] { c->Start(); });
+    SafeCall([&] { return What("Start", *c); }, [&] { c->Start(); });
   }
 }
 
@@ -71,7 +71,7 @@ void Scene::RunUpdates() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
-    SafeCall(What("Update", *c), [&] { c->Update(); });
+    SafeCall([&] { return What("Update", *c); }, [&] { c->Update(); });
   }
 }
 
@@ -80,7 +80,7 @@ void Scene::RunLateUpdates() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
-    SafeCall(What("LateUpdate", *c), [&] { c->LateUpdate(); });
+    SafeCall([&] { return What("LateUpdate", *c); }, [&] { c->LateUpdate(); });
   }
 }
 
@@ -138,9 +138,9 @@ void Scene::DestroyNow(Component& c) {
   c.destroyPending_ = true;
   if (wasEnabled) {
     c.onEnableCalled_ = false;
-    SafeCall(What("OnDisable", c), [&] { c.OnDisable(); });
+    SafeCall([&] { return What("OnDisable", c); }, [&] { c.OnDisable(); });
   }
-  if (c.awoken_) SafeCall(What("OnDestroy", c), [&] { c.OnDestroy(); });
+  if (c.awoken_) SafeCall([&] { return What("OnDestroy", c); }, [&] { c.OnDestroy(); });
   c.Kill();
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
@@ -164,11 +164,11 @@ void Scene::DestroyNow(SceneObject& obj) {
     c->destroyPending_ = true;
     if (c->onEnableCalled_) {
       c->onEnableCalled_ = false;
-      SafeCall(What("OnDisable", *c), [&] { c->OnDisable(); });
+      SafeCall([&] { return What("OnDisable", *c); }, [&] { c->OnDisable(); });
     }
   }
   for (auto& c : obj.components_) {
-    if (c->awoken_) SafeCall(What("OnDestroy", *c), [&] { c->OnDestroy(); });
+    if (c->awoken_) SafeCall([&] { return What("OnDestroy", *c); }, [&] { c->OnDestroy(); });
     c->Kill();
     auto it = std::find(components_.begin(), components_.end(), c.get());
     if (it != components_.end()) *it = nullptr;
