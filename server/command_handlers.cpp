@@ -85,9 +85,10 @@ Reply ErrorReply(int status, std::string_view text, std::string logWhat) {
 Reply CommandHandlers::Handle(const RequestView& request) {
   // An envelope too long for the client's request line comes as a form in a POST body.
   bool post = request.method == "POST";
-  if (request.method != "GET" && request.method != "HEAD" && !post) {
+  // No HEAD: a command has effects, and its answer (a token, say) must not be dropped.
+  if (request.method != "GET" && !post) {
     Reply r = ErrorReply(405, "commands are GET or POST requests");
-    r.allow = "GET, HEAD, POST";
+    r.allow = "GET, POST";
     return r;
   }
   auto [path, query] = Split(request.target);

@@ -196,7 +196,13 @@ TEST_F(CommandTest, BadRequestsAreRefusedAndStoreNothing) {
   RawReply put =
       SendRaw(server.commandPort(), "PUT / HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n");
   EXPECT_EQ(put.status, 405);
-  EXPECT_EQ(put.headers["allow"], "GET, HEAD, POST");
+  EXPECT_EQ(put.headers["allow"], "GET, POST");
+  EXPECT_EQ(
+      SendRaw(server.commandPort(),
+              "HEAD " + CommandTarget(Envelope("REGISTER", {{"name", "n"}, {"google_id", "g"}})) +
+                  " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n")
+          .status,
+      405);
   EXPECT_EQ(
       SendRaw(server.commandPort(), "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 6\r\n\r\ndata=x")
           .status,
