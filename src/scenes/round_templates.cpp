@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "src/gameplay/force_push.h"
 #include "src/gameplay/rotator.h"
 #include "src/scenes/robot_template.h"
@@ -26,6 +27,27 @@ const Color Palette[4] = {{1.00f, 0.36f, 0.40f, 1},
                           {1.00f, 0.80f, 0.16f, 1},
                           {0.22f, 0.86f, 0.56f, 1},
                           {0.24f, 0.60f, 1.00f, 1}};
+
+struct Box {
+  glm::vec3 center, size;
+};
+
+// One mesh of many scaled and moved copies of a unit shape, so a road segment is a handful
+// of objects rather than dozens (each object costs a little every frame).
+MeshPtr Merge(const MeshPtr& unit, const std::vector<Box>& boxes) {
+  auto m = std::make_shared<Mesh>();
+  for (const Box& b : boxes) {
+    auto base = uint32_t(m->vertices.size());
+    for (eng::MeshVertex v : unit->vertices) {
+      v.position = v.position * b.size + b.center;
+      v.normal = glm::normalize(v.normal / b.size);
+      m->vertices.push_back(v);
+    }
+    for (uint32_t i : unit->indices) m->indices.push_back(base + i);
+  }
+  m->MarkChanged();
+  return m;
+}
 
 struct Look {
   MeshPtr box = Mesh::Box();
@@ -65,69 +87,118 @@ eng::SceneObject& Solid(eng::Scene& s, eng::SceneObject& parent, const char* nam
 
 // A slab floating in the sky from z = 0 to 100: the deck, its dark flanks, centre dashes
 // and, on both sides, a low white wall with blocks of the four group colours.
+struct RoadMeshes {
+  MeshPtr deck, under, dashes, walls, blocks[4];
+  RoadMeshes() {
+    const Look& k = L();
+    float half = SegmentLength * 0.5f;
+    deck = Merge(k.box, {{{0, -0.15f, half}, {2 * RoadHalfWidth, 0.3f, SegmentLength}}});
+    under = Merge(k.box, {{{0, -0.75f, half}, {2 * RoadHalfWidth - 0.6f, 0.9f, SegmentLength}}});
+    std::vector<Box> dash, wall, block[4];
+    for (int i = 0; i < 10; ++i)
+      dash.push_back({{0, 0.005f, 5.0f + 10.0f * float(i)}, {0.14f, 0.02f, 3.5f}});
+    for (int side : {-1, 1}) {
+      float x = float(side) * (RoadHalfWidth + 0.2f);
+      wall.push_back({{x, 0.25f, half}, {0.4f, 0.5f, SegmentLength}});
+      for (int i = 0; i < 10; ++i)
+        block[(i + (side > 0 ? 2 : 0)) % 4].push_back(
+            {{x, 0.52f, 5.0f + 10.0f * float(i)}, {0.46f, 0.12f, 4.0f}});
+    }
+    dashes = Merge(k.box, dash);
+    walls = Merge(k.box, wall);
+    for (int c = 0; c < 4; ++c) blocks[c] = Merge(k.box, block[c]);
+  }
+};
+
+void Draw(eng::Scene& s, eng::SceneObject& parent, const char* name, const MeshPtr& mesh,
+          const MaterialPtr& mat) {
+  s.CreateObject(name, &parent).AddComponent<eng::MeshRenderer>(mesh, mat);
+}
+
 eng::SceneObject& BuildRoad(eng::Scene& s, eng::SceneObject* parent) {
   const Look& k = L();
+  static const RoadMeshes m;
   eng::SceneObject& root = s.CreateObject(RoadSegment, parent);
-  float half = SegmentLength * 0.5f;
-  Solid(s, root, "Deck", k.box, k.road, {0, -0.15f, half},
-        {2 * RoadHalfWidth, 0.3f, SegmentLength});
-  Solid(s, root, "Under", k.box, k.roadSide, {0, -0.75f, half},
-        {2 * RoadHalfWidth - 0.6f, 0.9f, SegmentLength});
-  for (int i = 0; i < 10; ++i)
-    Solid(s, root, "Dash", k.box, k.stripe, {0, 0.005f, 5.0f + 10.0f * float(i)},
-          {0.14f, 0.02f, 3.5f});
-  for (int side : {-1, 1}) {
-    float x = float(side) * (RoadHalfWidth + 0.2f);
-    Solid(s, root, "Wall", k.box, k.wall, {x, 0.25f, half}, {0.4f, 0.5f, SegmentLength});
-    for (int i = 0; i < 10; ++i)
-      Solid(s, root, "WallBlock", k.box, k.palette[(i + (side > 0 ? 2 : 0)) % 4],
-            {x, 0.52f, 5.0f + 10.0f * float(i)}, {0.46f, 0.12f, 4.0f});
-  }
+  Draw(s, root, "Deck", m.deck, k.road);
+  Draw(s, root, "Under", m.under, k.roadSide);
+  Draw(s, root, "Dashes", m.dashes, k.stripe);
+  Draw(s, root, "Walls", m.walls, k.wall);
+  for (int c = 0; c < 4; ++c) Draw(s, root, "WallBlocks", m.blocks[c], k.palette[c]);
   return root;
 }
 
 // An arch over the road with a chequered banner; the finish gate also paints a chequered
-// line on the road.
+// line on the road, the start gate stands on the first stretch of road behind the start.
+struct GateMeshes {
+  MeshPtr pillars, caps, bannerLight, bannerDark, line, startDeck, startUnder, startWalls;
+  GateMeshes() {
+    const Look& k = L();
+    float px = RoadHalfWidth + 0.5f;
+    pillars = Merge(k.cylinder,
+                    {{{-px, 2.0f, 0}, {0.7f, 4.0f, 0.7f}}, {{px, 2.0f, 0}, {0.7f, 4.0f, 0.7f}}});
+    caps = Merge(k.sphere,
+                 {{{-px, 4.2f, 0}, {0.9f, 0.9f, 0.9f}}, {{px, 4.2f, 0}, {0.9f, 0.9f, 0.9f}}});
+    constexpr int Squares = 16;
+    float w = 2 * px / Squares, lw = 2 * RoadHalfWidth / Squares;
+    std::vector<Box> light, dark, ln;
+    for (int row = 0; row < 2; ++row)
+      for (int i = 0; i < Squares; ++i) {
+        Box b{{-px + w * (float(i) + 0.5f), 3.55f + 0.45f * float(row), 0}, {w, 0.45f, 0.2f}};
+        ((i + row) % 2 ? dark : light).push_back(b);
+        if ((i + row) % 2)
+          ln.push_back(
+              {{-RoadHalfWidth + lw * (float(i) + 0.5f), 0.01f, 0.45f * (float(row) - 0.5f)},
+               {lw, 0.02f, 0.45f}});
+      }
+    bannerLight = Merge(k.box, light);
+    bannerDark = Merge(k.box, dark);
+    line = Merge(k.box, ln);
+    constexpr float Behind = 30, Ahead = 17;
+    float len = Behind + Ahead, mid = (Ahead - Behind) * 0.5f;
+    startDeck = Merge(k.box, {{{0, -0.15f, mid}, {2 * RoadHalfWidth, 0.3f, len}}});
+    startUnder = Merge(k.box, {{{0, -0.75f, mid}, {2 * RoadHalfWidth - 0.6f, 0.9f, len}}});
+    startWalls = Merge(k.box, {{{-(RoadHalfWidth + 0.2f), 0.25f, mid}, {0.4f, 0.5f, len}},
+                               {{RoadHalfWidth + 0.2f, 0.25f, mid}, {0.4f, 0.5f, len}}});
+  }
+};
+
 eng::SceneObject& BuildGate(eng::Scene& s, eng::SceneObject* parent, const char* name,
                             bool finish) {
   const Look& k = L();
+  static const GateMeshes m;
   eng::SceneObject& root = s.CreateObject(name, parent);
-  const MaterialPtr& pillar = finish ? k.palette[0] : k.palette[3];
-  for (int side : {-1, 1}) {
-    float x = float(side) * (RoadHalfWidth + 0.5f);
-    Solid(s, root, "Pillar", k.cylinder, pillar, {x, 2.0f, 0}, {0.7f, 4.0f, 0.7f});
-    Solid(s, root, "Cap", k.sphere, k.wall, {x, 4.2f, 0}, {0.9f, 0.9f, 0.9f});
+  Draw(s, root, "Pillars", m.pillars, finish ? k.palette[0] : k.palette[3]);
+  Draw(s, root, "Caps", m.caps, k.wall);
+  Draw(s, root, "Banner", m.bannerLight, k.wall);
+  Draw(s, root, "Banner", m.bannerDark, k.dark);
+  if (finish) {
+    Draw(s, root, "Line", m.line, k.dark);
+  } else {
+    Draw(s, root, "Deck", m.startDeck, k.road);
+    Draw(s, root, "Under", m.startUnder, k.roadSide);
+    Draw(s, root, "Walls", m.startWalls, k.wall);
   }
-  constexpr int Squares = 16;
-  float w = 2 * (RoadHalfWidth + 0.5f) / Squares;
-  for (int row = 0; row < 2; ++row)
-    for (int i = 0; i < Squares; ++i)
-      Solid(s, root, "Banner", k.box, (i + row) % 2 ? k.dark : k.wall,
-            {-(RoadHalfWidth + 0.5f) + w * (float(i) + 0.5f), 3.55f + 0.45f * float(row), 0},
-            {w, 0.45f, 0.2f});
-  if (finish)
-    for (int row = 0; row < 2; ++row)
-      for (int i = 0; i < Squares; ++i)
-        if ((i + row) % 2)
-          Solid(s, root, "Line", k.box, k.dark,
-                {-RoadHalfWidth + (2 * RoadHalfWidth / Squares) * (float(i) + 0.5f), 0.01f,
-                 0.45f * (float(row) - 0.5f)},
-                {2 * RoadHalfWidth / Squares, 0.02f, 0.45f});
   return root;
 }
 
-// Puffs of white spheres; variant v picks the number and spread of the puffs.
-eng::SceneObject& BuildCloud(eng::Scene& s, eng::SceneObject* parent, int v) {
-  const Look& k = L();
-  eng::SceneObject& root = s.CreateObject("Cloud", parent);
-  int puffs = 4 + v;
-  for (int i = 0; i < puffs; ++i) {
-    float t = float(i) / float(puffs - 1) - 0.5f;
+// Puffs of white spheres in one mesh; variant v picks the number and spread of the puffs.
+MeshPtr CloudMesh(int v) {
+  std::vector<Box> puffs;
+  int n = 4 + v;
+  for (int i = 0; i < n; ++i) {
+    float t = float(i) / float(n - 1) - 0.5f;
     float size = 6.0f + 3.0f * std::cos(t * 3.0f) + float((i * 7 + v) % 3);
-    Solid(s, root, "Puff", k.sphere, k.cloud,
-          {t * (10.0f + 4.0f * float(v)), 0.4f * size * std::cos(t * 2.0f), float((i * 5) % 3)},
-          {size, size * 0.7f, size * 0.8f});
+    puffs.push_back(
+        {{t * (10.0f + 4.0f * float(v)), 0.4f * size * std::cos(t * 2.0f), float((i * 5) % 3)},
+         {size, size * 0.7f, size * 0.8f}});
   }
+  return Merge(L().sphere, puffs);
+}
+
+eng::SceneObject& BuildCloud(eng::Scene& s, eng::SceneObject* parent, int v) {
+  static const MeshPtr meshes[3] = {CloudMesh(0), CloudMesh(1), CloudMesh(2)};
+  eng::SceneObject& root = s.CreateObject("Cloud", parent);
+  root.AddComponent<eng::MeshRenderer>(meshes[v], L().cloud);
   return root;
 }
 
@@ -161,6 +232,30 @@ eng::SceneObject& BuildDebris(eng::Scene& s, eng::SceneObject* parent) {
     body.drag = 0.2f;
     o.AddComponent<forcePush>();
   }
+  return root;
+}
+
+// A shower of confetti in the four group colours and white, falling from above the road.
+eng::SceneObject& BuildConfetti(eng::Scene& s, eng::SceneObject* parent) {
+  eng::SceneObject& root = s.CreateObject(Confetti, parent);
+  root.transform().SetLocalEulerAngles({-90, 0, 0});  // the cone opens upwards
+  auto& ps = root.AddComponent<eng::ParticleSystem>();
+  ps.looping = false;
+  ps.duration = 3;
+  ps.rateOverTime = 0;
+  ps.bursts = {{0, 160}, {0.4f, 120}, {0.9f, 80}};
+  ps.coneAngle = 55;
+  ps.shapeRadius = 2.5f;
+  ps.startSpeed = {6, 12};
+  ps.startLifetime = {2.5f, 4};
+  ps.startSize = {0.2f, 0.35f};
+  ps.angularVelocity = {-360, 360};
+  ps.gravityModifier = 0.35f;
+  ps.drag = 0.6f;
+  for (const Color& c : Palette) ps.startColorChoices.push_back(c);
+  ps.startColorChoices.push_back(WallColor);
+  ps.colorOverLifetime.keys = {{0, {1, 1, 1, 1}}, {0.8f, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}};
+  ps.stopAction = eng::ParticleStopAction::Destroy;
   return root;
 }
 
@@ -198,6 +293,7 @@ void Register() {
       return BuildCloud(s, p, v);
     });
   Reg(RobotDebris, BuildDebris);
+  Reg(Confetti, BuildConfetti);
 }
 
 }  // namespace RoundTemplates

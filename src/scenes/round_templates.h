@@ -13,6 +13,7 @@ constexpr const char* RoadSegment = "RoadSegment";
 constexpr const char* StartGate = "StartGate";
 constexpr const char* FinishGate = "FinishGate";
 constexpr const char* RobotDebris = "RobotDebris";
+constexpr const char* Confetti = "fx_confetti_shower_rainbow";
 const std::vector<std::string>& Clouds();
 
 // Half the width of the drivable road; the stage's borders are +-3.
