@@ -94,15 +94,19 @@ TEST_F(StartupTest, FirstRunWithAServerTakesItsFilesAndCopiesNothing) {
   // The splash's bar moves with every file of the refresh.
   auto* core = scene().FindFirst<SysCore>();
   ASSERT_NE(core, nullptr);
+  // One step per listed file, counted from the list the server hands out.
+  const int listed = int(eng::Json::parse(ReadShipped("file_list.json")).size());
   std::vector<int> steps;
   auto bar = core->onProgress;
   core->onProgress = [&](int done, int total) {
     steps.push_back(done);
-    EXPECT_EQ(total, 7);
+    EXPECT_EQ(total, listed);
     bar(done, total);
   };
   Frames(3);
-  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  std::vector<int> expected(listed + 1);
+  for (int i = 0; i <= listed; ++i) expected[i] = i;
+  EXPECT_EQ(steps, expected);
   EXPECT_EQ(Active(), "a_start");
   EXPECT_EQ(log->Count("NetCore> First run"), 1);
   EXPECT_EQ(log->Count("LoadDLLFiles>"), 0);
