@@ -7,17 +7,17 @@
 namespace eng {
 
 bool ReadWav(const std::string& path, PcmData& out, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+  if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) {
     error = SDL_GetError();
     return false;
   }
-  int channels = spec.channels >= 2 ? 2 : 1;
+  int channels = wav.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                             Uint8(channels), spec.freq);
+  int rc = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
+                             Uint8(channels), wav.freq);
   if (rc < 0) {
     error = SDL_GetError();
     SDL_FreeWAV(buf);
@@ -34,7 +34,7 @@ bool ReadWav(const std::string& path, PcmData& out, std::string& error) {
   }
   size_t bytes = rc > 0 ? size_t(cvt.len_cvt) : size_t(len);
   out.channels = channels;
-  out.sampleRate = spec.freq;
+  out.sampleRate = wav.freq;
   out.samples.resize(bytes / sizeof(int16_t));
   std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
   return true;
