@@ -152,6 +152,45 @@ TEST_F(EventHandlerTest, NestedFireRunsToItsEndBeforeTheOuterGoesOn) {
   EXPECT_THAT(gCalls, ElementsAre("outer1", "outer2", "a2", "a1"));
 }
 
+TEST_F(EventHandlerTest, NestedFireSeesTheListAsItIsWhenItBegins) {
+  eng::ObjectRef o1 = Owner(), o2 = Owner(), o3 = Owner();
+  channel.AddListener(o1, Handler([&](int v) {
+                        gCalls.push_back("outer" + std::to_string(v));
+                        if (v != 1) return;
+                        // Cancelled and subscribed before the inner fire begins: the inner fire
+                        // skips b and calls c; the outer one calls b and not c.
+                        channel.RemoveListener(o2);
+                        channel.AddListener(o3, Of(c));
+                        channel.FireEvent(2);
+                      }));
+  channel.AddListener(o2, Of(b));
+  channel.FireEvent(1);
+  EXPECT_THAT(gCalls, ElementsAre("outer1", "outer2", "c2", "b1"));
+  gCalls.clear();
+  channel.FireEvent(3);
+  EXPECT_THAT(gCalls, ElementsAre("outer3", "c3"));
+  EXPECT_EQ(channel.actList.size(), 2u);
+}
+
+TEST_F(EventHandlerTest, ErrorInANestedFireLeavesTheListWhole) {
+  eng::ObjectRef live = Owner(), dead = Owner();
+  channel.AddListener(dead, Of(a));
+  channel.AddListener(live, Handler([&](int v) {
+                        if (v == 1) channel.FireEvent(2);
+                        if (v == 2) throw std::runtime_error("inner broke");
+                      }));
+  channel.AddListener(live, Of(b));
+  Kill(dead);
+  EXPECT_THROW(channel.FireEvent(1), std::runtime_error);
+  EXPECT_THAT(gCalls, IsEmpty());
+  // The dead entry is gone and the rest kept, in order.
+  ASSERT_EQ(channel.actList.size(), 2u);
+  channel.AddListener(live, Of(c));
+  channel.RemoveListener(live, channel.actList[0].action);
+  channel.FireEvent(3);
+  EXPECT_THAT(gCalls, ElementsAre("b3", "c3"));
+}
+
 TEST_F(EventHandlerTest, FiringWithNoSubscriptionDoesNothing) {
   channel.FireEvent(1);
   EXPECT_THAT(gCalls, IsEmpty());
