@@ -15,7 +15,11 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "app/render_setup.h"
+#include "src/autoplay/autoplay_driver.h"
+#include "src/config/files_tool.h"
 #include "src/core/event/game_event_system.h"
+#include "src/core/g.h"
+#include "src/core/scene_loader.h"
 #include "src/online/server_settings.h"
 #include "src/scenes/scenes.h"
 
@@ -48,6 +52,12 @@ int RunGame(const Options& o) {
                                                   : eng::AudioSystem::Backend::OpenAL);
     eng::ui::Install(engine);  // UI events and the UI's 2D draw list
     RegisterScenes(engine);
+    if (!o.stage.empty()) G::stageFileName = o.stage;
+    // Opened straight into a scene (a level played from the command line): the data folder
+    // needs the shipped files that the loader's first run would have copied.
+    if (o.scene != SceneNames::Loader) FilesTool::LoadFiles2Cache();
+    // After the platform, so its finger joins the frame's input like a real one.
+    if (o.autoplay) engine.AddSystem<AutoplayDriver>();
     if (!engine.scenes().Has(o.scene)) {
       std::fprintf(stderr, "monowheel: no scene named '%s'\n", o.scene.c_str());
       code = 2;

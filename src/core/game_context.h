@@ -6,7 +6,7 @@
 // other components, which must exist by then; they read the context from their Start on.
 #include <memory>
 
-#include "engine/object/object.h"
+#include "engine/object/component.h"
 #include "engine/render/color.h"
 #include "src/core/iface_ref.h"
 #include "src/gameplay/cfg_road.h"
@@ -49,6 +49,8 @@ public:
   std::shared_ptr<const CfgRoad> RoadConfig;
 
   GameContext();
+  // The road configuration is known before the context looks anything up.
+  explicit GameContext(std::shared_ptr<const CfgRoad> roadConfig);
   ~GameContext() override;
 
   // Ball colour number -> palette colour; opaque white outside the palette.

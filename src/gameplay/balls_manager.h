@@ -2,6 +2,7 @@
 // The ball stack: each completed coin group becomes one entry of balls of its colour, the
 // latest on top; throws take balls from the top entry.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/event/multicast.h"
@@ -11,16 +12,16 @@ class StageGroupInfo;
 
 class BallsManager : public GModel {
 public:
-  // The groups live in the round's group manager, as long as the round.
-  eng::Multicast<StageGroupInfo*> OnAddGroup;
-  eng::Multicast<StageGroupInfo*> OnDelGroup;
+  eng::Multicast<StageGroupInfo&> OnAddGroup;
+  eng::Multicast<StageGroupInfo&> OnDelGroup;
 
   int32_t CurrCount = 0;
 
-  void AddOnAddGroup(eng::Delegate<void(StageGroupInfo*)> h) { OnAddGroup += std::move(h); }
-  void RemoveOnAddGroup(const eng::Delegate<void(StageGroupInfo*)>& h) { OnAddGroup -= h; }
-  void AddOnDelGroup(eng::Delegate<void(StageGroupInfo*)> h) { OnDelGroup += std::move(h); }
-  void RemoveOnDelGroup(const eng::Delegate<void(StageGroupInfo*)>& h) { OnDelGroup -= h; }
+  using GroupHandler = eng::Delegate<void(StageGroupInfo&)>;
+  void AddOnAddGroup(GroupHandler h) { OnAddGroup += std::move(h); }
+  void RemoveOnAddGroup(const GroupHandler& h) { OnAddGroup -= h; }
+  void AddOnDelGroup(GroupHandler h) { OnDelGroup += std::move(h); }
+  void RemoveOnDelGroup(const GroupHandler& h) { OnDelGroup -= h; }
 
   // One ball from the top entry: its colour number, or -1 when the stack is empty.
   int PopTopBall();
@@ -31,8 +32,9 @@ public:
 
   void Start() override;
   // A group whose last coin was collected.
-  void OnGroupCollected(StageGroupInfo* g);
+  void OnGroupCollected(StageGroupInfo& g);
 
 private:
-  std::vector<StageGroupInfo*> colorStack;
+  // Shared with the group manager, so an entry outlives a rebuild of the groups.
+  std::vector<std::shared_ptr<StageGroupInfo>> colorStack;
 };

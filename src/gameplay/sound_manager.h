@@ -24,7 +24,7 @@ public:
   static inline Src level_music, menu_music, boost_music, click_common;
 
   // The resource the full-stack jingle is loaded from.
-  static constexpr const char* FullStackResource = "bonus/full_stack";
+  static constexpr const char* FullStackResource = "bonus_jingle";
 
   // Fills every entry; a sound that cannot be loaded leaves its entry empty.
   static void Init();

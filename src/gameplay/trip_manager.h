@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "engine/anim/tween.h"
 #include "engine/event/multicast.h"
 #include "src/core/g_model.h"
 
@@ -26,6 +27,7 @@ public:
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   // The player's contact radius handed to the items.
   static constexpr float PlayerRad = 0.2f;
@@ -36,6 +38,8 @@ public:
 private:
   void HintCheck();
 
+  // Drives the hint messages: a 1 s step repeated without end.
+  eng::Sequence msgSequence;
   bool isFinished_ = false;
   bool isBotImpacted_ = false;
 };

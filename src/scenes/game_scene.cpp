@@ -1,0 +1,208 @@
+// The round scene. Sections: sky, light and camera rig; the player (mover, view, trail);
+// the road manager and the item factory; the touch surface and its buttons; the round
+// context with its managers, added last so that it finds everything else.
+#include "src/scenes/game_scene.h"
+
+#include <memory>
+
+#include "engine/object/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "src/core/game.h"
+#include "src/core/game_context.h"
+#include "src/gameplay/balls_manager.h"
+#include "src/gameplay/camera_aim.h"
+#include "src/gameplay/camera_jitter.h"
+#include "src/gameplay/coin_manager.h"
+#include "src/gameplay/fx_manager.h"
+#include "src/gameplay/game_pad.h"
+#include "src/gameplay/player_mover.h"
+#include "src/gameplay/player_view.h"
+#include "src/gameplay/road_manager.h"
+#include "src/gameplay/trip_manager.h"
+#include "src/scenes/item_templates.h"
+#include "src/scenes/robot_poses.h"
+#include "src/scenes/robot_template.h"
+#include "src/scenes/round_templates.h"
+#include "src/scenes/sound_templates.h"
+#include "src/stage/item_factory.h"
+
+namespace {
+
+using eng::Color;
+
+// Camera: behind and above the robot, looking down the road.
+constexpr glm::vec3 CamOffset{0, -6.0f, 9.0f};  // subtracted from the followed point
+constexpr glm::vec3 CamAngles{24, 0, 0};
+constexpr glm::vec3 CamFightOffset{0, -5.5f, 12.0f};
+constexpr glm::vec3 CamFightAngles{14, 0, 0};
+constexpr glm::vec3 CamClosingOffset{-3.5f, -3.0f, -5.0f};
+constexpr float CamFov = 60;
+constexpr float CamSideWeight = 5;
+constexpr float CamSideRadius = 3;
+constexpr float CamForwardWeight = 0.6f;
+
+constexpr Color SkyTop{0.16f, 0.42f, 0.92f, 1};
+constexpr Color SkyHorizon{0.78f, 0.90f, 1.00f, 1};
+
+void BuildCamera(eng::Scene& scene, eng::SceneObject& player) {
+  eng::SceneObject& rig = scene.CreateObject("CameraRig");
+  rig.transform().SetPosition(-CamOffset);
+  auto& aim = rig.AddComponent<CameraAim>();
+  aim.locator = &player;
+  aim.startPos = CamOffset;
+  aim.startRot = CamAngles;
+  aim.startPosFight = CamFightOffset;
+  aim.startRotFight = CamFightAngles;
+  aim.startPosB = CamClosingOffset;
+  aim.XFollowWeight = CamSideWeight;
+  aim.XFollowRad = CamSideRadius;
+  aim.ZFollowWeight = CamForwardWeight;
+
+  eng::SceneObject& inner = scene.CreateObject("Main Camera", &rig);
+  inner.tag = "MainCamera";
+  auto& cam = inner.AddComponent<eng::Camera>();
+  cam.fieldOfView = CamFov;
+  cam.clear = eng::CameraClear::Sky;
+  cam.skyTop = SkyTop;
+  cam.skyHorizon = SkyHorizon;
+  cam.fog = true;
+  cam.fogStart = 45;
+  cam.fogEnd = 140;
+  inner.AddComponent<CameraJitter>();
+
+  eng::SceneObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetLocalEulerAngles({50, -35, 0});
+  auto& light = sun.AddComponent<eng::Light>();
+  light.color = {1.0f, 0.97f, 0.92f, 1};
+  light.ambient = {0.45f, 0.47f, 0.56f, 1};
+}
+
+// A soft glowing streak behind the wheel.
+void BuildTrail(eng::Scene& scene, eng::SceneObject& view) {
+  eng::SceneObject& trail = scene.CreateObject("Trail", &view);
+  trail.transform().localPosition = {0, 0.15f, -0.35f};
+  trail.transform().SetLocalEulerAngles({0, 180, 0});
+  auto& ps = trail.AddComponent<eng::ParticleSystem>();
+  ps.rateOverTime = 40;
+  ps.startLifetime = {0.35f, 0.5f};
+  ps.startSpeed = {0.3f, 0.8f};
+  ps.startSize = {0.18f, 0.3f};
+  ps.coneAngle = 12;
+  ps.shapeRadius = 0.1f;
+  ps.startColor = {0.45f, 0.95f, 1.0f, 0.8f};
+  ps.colorOverLifetime.keys = {{0, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}};
+  ps.sizeOverLifetime.keys = {{0, 1.0f}, {1, 0.2f}};
+}
+
+eng::SceneObject& BuildPlayer(eng::Scene& scene) {
+  eng::SceneObject& player = scene.CreateObject("Player");
+  player.tag = "Player";
+  auto& contact = player.AddComponent<eng::SphereCollider>();
+  contact.isTrigger = true;
+  contact.radius = TripManager::PlayerRad;
+  contact.center = {0, 0.5f, 0};
+
+  eng::SceneObject& view = scene.CreateObject("PlayerView", &player);
+  RobotTemplate::Register();
+  eng::SceneObject& robot = RobotTemplate::Build(scene, &view);
+  // The template faces -z; the round's robot rides towards +z.
+  robot.transform().SetLocalEulerAngles({0, 180, 0});
+  RobotPoses::AddAnimator(robot);
+  BuildTrail(scene, view);
+  auto& pv = view.AddComponent<PlayerView>();
+  RobotParts parts = RobotParts::Find(robot);
+  pv.pups = parts.body;
+  pv.dbScatterModel = RoundTemplates::RobotDebris;
+  pv.FXTrail = view.FindChild("Trail");
+
+  // Added after the robot, so it finds the animator when it is created.
+  auto& mover = player.AddComponent<PlayerMover>();
+  mover.mul = GameScene::SteerGain;
+  return player;
+}
+
+eng::SceneObject& Button(eng::Scene& scene, eng::SceneObject& canvas, const char* name,
+                         const char* label, glm::vec2 anchor, glm::vec2 pos) {
+  eng::SceneObject& o = scene.CreateObject(name, &canvas);
+  o.AddComponent<eng::ui::RectTransform>().Place(anchor, pos, {220, 110});
+  o.AddComponent<eng::ui::Image>().color = {0.10f, 0.12f, 0.20f, 0.55f};
+  o.AddComponent<eng::ui::Button>();
+  eng::SceneObject& t = scene.CreateObject("Label", &o);
+  t.AddComponent<eng::ui::RectTransform>().Stretch();
+  auto& text = t.AddComponent<eng::ui::Text>();
+  text.text = label;
+  text.fontSize = 44;
+  text.alignH = eng::TextAlignH::Center;
+  text.alignV = eng::TextAlignV::Middle;
+  text.raycastTarget = false;
+  return o;
+}
+
+GamePad& BuildInput(eng::Scene& scene) {
+  eng::SceneObject& canvasObj = scene.CreateObject("Canvas");
+  canvasObj.AddComponent<eng::ui::Canvas>();
+  canvasObj.AddComponent<eng::ui::RectTransform>().Stretch();
+
+  // The touch surface covers the whole play area, invisible, under the buttons.
+  eng::SceneObject& surface = scene.CreateObject("TouchSurface", &canvasObj);
+  surface.AddComponent<eng::ui::RectTransform>().Stretch();
+  surface.AddComponent<eng::ui::Image>().color = {0, 0, 0, 0};
+  auto& trigger = surface.AddComponent<eng::ui::EventTrigger>();
+
+  eng::SceneObject& menu = Button(scene, canvasObj, "MenuButton", "Menu", {0, 1}, {140, -90});
+  eng::SceneObject& editor =
+      Button(scene, canvasObj, "EditorButton", "Editor", {1, 1}, {-140, -90});
+  eng::SceneObject& restart =
+      Button(scene, canvasObj, "RestartButton", "Again", {1, 1}, {-140, -220});
+
+  eng::SceneObject& padObj = scene.CreateObject("GamePad");
+  auto& pad = padObj.AddComponent<GamePad>();
+  pad.singleButton = &surface;
+  pad.menuBtn = &menu;
+  pad.editorBtn = &editor;
+  pad.restartBtn = &restart;
+  GamePad* p = &pad;
+  trigger.onPointerDown +=
+      [p](const eng::ui::PointerEventData& e) { p->OnPointerDown(e.pointerId, e.position); };
+  trigger.onPointerUp += [p](const eng::ui::PointerEventData& e) { p->OnPointerUp(e.pointerId); };
+  menu.GetComponent<eng::ui::Button>()->onClick += [p] { p->OnMenuClick(); };
+  editor.GetComponent<eng::ui::Button>()->onClick += [p] { p->OnEditorClick(); };
+  return pad;
+}
+
+void BuildRoad(eng::Scene& scene) {
+  RoundTemplates::Register();
+  auto& road = scene.CreateObject("RoadManager").AddComponent<RoadManager>();
+  road.wallLine = RoundTemplates::RoadSegment;
+  road.startStageSplitter = RoundTemplates::StartGate;
+  road.finishStageSplitter = RoundTemplates::FinishGate;
+  road.cloud = RoundTemplates::Clouds();
+}
+
+}  // namespace
+
+void BuildGameScene(eng::Scene& scene) {
+  SoundTemplates::Register();
+  eng::SceneObject& player = BuildPlayer(scene);
+  BuildCamera(scene, player);
+  BuildRoad(scene);
+  ItemTemplates::SetupFactory(scene.CreateObject("ItemFactory").AddComponent<ItemFactory>());
+  BuildInput(scene);
+
+  eng::SceneObject& ctxObj = scene.CreateObject("GameContext");
+  ctxObj.AddComponent<TripManager>();
+  ctxObj.AddComponent<CoinManager>();
+  ctxObj.AddComponent<BallsManager>();
+  ctxObj.AddComponent<FxManager>().fx_confetti_shower_rainbow = RoundTemplates::Confetti;
+  ctxObj.AddComponent<Game>();
+  ctxObj.AddComponent<GameContext>(std::make_shared<CfgRoad>(RoundTemplates::MakeRoadConfig()));
+}
