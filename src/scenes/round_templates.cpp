@@ -1,5 +1,6 @@
 #include "src/scenes/round_templates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/object/scene.h"
@@ -202,6 +203,22 @@ eng::SceneObject& BuildCloud(eng::Scene& s, eng::SceneObject* parent, int v) {
   return root;
 }
 
+// A piece of debris lands and bounces on the road deck, and falls past its edges.
+class DebrisFloor : public eng::Component {
+public:
+  float lift = 0.1f;  // half the piece's height, roughly
+  void Update() override {
+    auto* body = sceneObject().GetComponent<eng::Rigidbody>();
+    glm::vec3 p = transform().position();
+    if (!body || std::abs(p.x) > RoadHalfWidth || p.y >= lift) return;
+    transform().SetPosition({p.x, lift, p.z});
+    if (body->velocity.y < 0) body->velocity.y *= -0.35f;
+    body->velocity.x *= 0.85f;
+    body->velocity.z *= 0.85f;
+    body->angularVelocity *= 0.8f;
+  }
+};
+
 // The robot in pieces, each flung by a push and falling under gravity.
 eng::SceneObject& BuildDebris(eng::Scene& s, eng::SceneObject* parent) {
   const Look& k = L();
@@ -228,9 +245,12 @@ eng::SceneObject& BuildDebris(eng::Scene& s, eng::SceneObject* parent) {
     // Each piece flies off in its own direction.
     o.transform().SetLocalEulerAngles({0, 40.0f * float(n++) - 160.0f, 0});
     auto& body = o.AddComponent<eng::Rigidbody>();
+    // Heavy enough that the push scatters the pieces over the road instead of out of sight.
+    body.mass = 3.0f;
     body.angularVelocity = eng::Random::insideUnitSphere() * 8.0f;
-    body.drag = 0.2f;
+    body.drag = 0.3f;
     o.AddComponent<forcePush>();
+    o.AddComponent<DebrisFloor>().lift = 0.5f * std::min({p.scale.x, p.scale.y, p.scale.z});
   }
   return root;
 }
