@@ -32,7 +32,10 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   return o;
 }
 
-void Scene::Register(Component& c) { components_.push_back(&c); }
+void Scene::Register(Component& c) {
+  components_.push_back(&c);
+  ++structureVersion_;
+}
 
 void Scene::ComponentActivated(Component& c) {
   if (!c.awoken_) {
@@ -144,6 +147,7 @@ void Scene::DestroyNow(Component& c) {
   c.Kill();
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
+  ++structureVersion_;
   needsCompact_ = true;
   auto& own = c.owner_->components_;
   for (auto jt = own.begin(); jt != own.end(); ++jt) {
@@ -175,6 +179,7 @@ void Scene::DestroyNow(SceneObject& obj) {
   }
   obj.Kill();
   obj.transform().SetParent(nullptr);
+  ++structureVersion_;
   needsCompact_ = true;
   for (auto& slot : objects_) {
     if (slot.get() == &obj) {
@@ -205,6 +210,7 @@ void Scene::FlushDestroys() {
 
 void Scene::Compact() {
   needsCompact_ = false;
+  ++structureVersion_;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                     components_.end());
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
@@ -254,6 +260,7 @@ std::vector<std::unique_ptr<SceneObject>> Scene::Unload() {
 
 void Scene::Adopt(std::unique_ptr<SceneObject> obj) {
   obj->scene_ = this;
+  ++structureVersion_;
   for (auto& c : obj->components_) {
     components_.push_back(c.get());
     if (c->isActiveAndEnabled() && !c->started_) pendingStart_.push_back(c.get());

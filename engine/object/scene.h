@@ -1,9 +1,13 @@
 #pragma once
 // A scene owns its objects. Components are kept in one list in the order they were added,
 // which is the order of the per-frame calls. Destroy is deferred to the end of the frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/object/scene_object.h"
@@ -30,25 +34,22 @@ public:
   // First active-and-enabled component of a kind, in creation order.
   template <class T>
   T* FindFirst() const {
-    for (Component* c : components_)
-      if (c && !c->destroyPending_)
-        if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) return t;
+    for (const auto& [c, t] : Candidates<T>())
+      if (!c->destroyPending_ && c->isActiveAndEnabled()) return static_cast<T*>(t);
     return nullptr;
   }
   // Like FindFirst, also on inactive objects.
   template <class T>
   T* FindFirstIncludingInactive() const {
-    for (Component* c : components_)
-      if (c && !c->destroyPending_)
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const auto& [c, t] : Candidates<T>())
+      if (!c->destroyPending_) return static_cast<T*>(t);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindAll() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && !c->destroyPending_)
-        if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) out.push_back(t);
+    for (const auto& [c, t] : Candidates<T>())
+      if (!c->destroyPending_ && c->isActiveAndEnabled()) out.push_back(static_cast<T*>(t));
     return out;
   }
   SceneObject* Find(const std::string& name) const;
@@ -72,6 +73,23 @@ public:
   void Register(Component& c);
 
 private:
+  // The components of one kind (as the component and as the kind), in creation order.
+  // Systems ask for the same kinds every frame; the list is made again only after a
+  // component was added or freed, so a frame does not test every component's type.
+  using CandidateList = std::vector<std::pair<Component*, void*>>;
+  template <class T>
+  const CandidateList& Candidates() const {
+    auto& entry = kindCache_[std::type_index(typeid(T))];
+    if (entry.first != structureVersion_) {
+      entry.first = structureVersion_;
+      entry.second.clear();
+      for (Component* c : components_)
+        if (c)
+          if (auto* t = dynamic_cast<T*>(c)) entry.second.emplace_back(c, static_cast<void*>(t));
+    }
+    return entry.second;
+  }
+
   void DestroyNow(SceneObject& obj);
   void DestroyNow(Component& c);
   void MarkDestroy(SceneObject& obj);
@@ -86,6 +104,9 @@ private:
   std::vector<std::unique_ptr<SceneObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   bool needsCompact_ = false;
+  // Bumped whenever components_ gains or loses a component.
+  uint64_t structureVersion_ = 1;
+  mutable std::unordered_map<std::type_index, std::pair<uint64_t, CandidateList>> kindCache_;
 };
 
 }  // namespace eng

@@ -11,6 +11,9 @@
 #include "src/gameplay/i_player_model.h"
 #include "src/gameplay/player_mover.h"
 #include "src/gameplay/trip_manager.h"
+#include "src/stage/item_h_mover.h"
+#include "src/stage/item_lazer.h"
+#include "src/stage/item_walk_ball.h"
 #include "src/stage/map_item.h"
 #include "src/stage/stage.h"
 
@@ -21,6 +24,16 @@ constexpr float LookAhead = 24.0f;
 // Extra room kept from an obstacle on each side, beyond the robot's own radius.
 constexpr float Margin = 0.45f;
 constexpr float EdgePx = 24.0f;
+
+// The x of a sliding post t seconds from now: it bounces between its turning points.
+float MoverXAt(const ItemHMover& m, float t) {
+  float lo = m.mMinX, hi = m.mMaxX, span = hi - lo;
+  if (span <= 0 || m.mDir == 0) return m.mCurPoint;
+  // Unfold the bounce onto a line of length 2 x span, walk, and fold back.
+  float u = (m.mDir > 0 ? m.mCurPoint - lo : 2 * span - (m.mCurPoint - lo)) + std::abs(m.mDir) * t;
+  u = std::fmod(u, 2 * span);
+  return lo + (u <= span ? u : 2 * span - u);
+}
 
 }  // namespace
 
@@ -46,7 +59,12 @@ void AutoplayDriver::Replan() {
     if (!item) continue;
     glm::vec3 ip = item->pos();
     float dz = ip.z - p.z;
-    if (dz < -1.0f || dz > LookAhead) continue;
+    // Items with two posts reach from post A to post B.
+    float farZ = ip.z;
+    if (auto* lz = dynamic_cast<ItemLazer*>(item)) farZ = std::max(lz->APos().z, lz->BPos().z);
+    if (auto* wb = dynamic_cast<ItemWalkBall*>(item)) farZ = std::max(wb->APos().z, wb->BPos().z);
+    // Passed items no longer matter.
+    if (farZ - p.z < -0.6f || dz > LookAhead) continue;
     MAP_ITEM_TYPE type = item->itemType();
     if (type == MAP_ITEM_TYPE::COIN || type == MAP_ITEM_TYPE::JEWEL) {
       float w = 10.0f / (1.0f + std::max(dz, 0.0f));
@@ -57,6 +75,37 @@ void AutoplayDriver::Replan() {
     if (type != MAP_ITEM_TYPE::BLOCK) continue;
     float danger = 1000.0f / (1.0f + std::max(dz, 0.0f));
     auto colliders = item->sceneObject().GetComponentsInChildren<eng::Collider>();
+    if (auto* mover = dynamic_cast<ItemHMover*>(item); mover && !colliders.empty()) {
+      // A sliding post: where it will be when the robot gets there, give or take a little.
+      eng::Bounds b = eng::BoundsOf(colliders.front()->GetWorldShape());
+      float half = 0.5f * (b.max.x - b.min.x) + Margin + TripManager::PlayerRad;
+      float arrive = std::max(dz, 0.0f) / std::max(bot->levelSpeed(), 1.0f);
+      for (float t = arrive - 0.2f; t <= arrive + 0.2f; t += 0.05f) {
+        float x = MoverXAt(*mover, std::max(t, 0.0f));
+        for (int i = 0; i < lanes; ++i)
+          if (std::abs(laneX(i) - x) < half) score_[size_t(i)] -= danger * 0.2f;
+      }
+      continue;
+    }
+    if (auto* wb = dynamic_cast<ItemWalkBall*>(item)) {
+      // A rolling ball: its posts stand still, the ball is where it will be when the robot
+      // reaches each point of its path.
+      glm::vec3 a = wb->APos(), b = wb->BPos();
+      float post = wb->tumbaCollisionRad + TripManager::PlayerRad + Margin;
+      float reach = wb->ballCollisionRad + TripManager::PlayerRad + Margin;
+      float speed = std::max(bot->levelSpeed(), 1.0f);
+      for (int i = 0; i < lanes; ++i) {
+        float x = laneX(i);
+        bool hit = std::abs(x - a.x) < post || std::abs(x - b.x) < post;
+        for (float z = std::min(a.z, b.z) - 1; !hit && z <= std::max(a.z, b.z) + 1; z += 0.5f) {
+          if (z < p.z) continue;
+          glm::vec3 ball = wb->BallPosAt(G::time() + double((z - p.z) / speed));
+          hit = std::abs(ball.z - z) < reach && std::abs(ball.x - x) < reach;
+        }
+        if (hit) score_[size_t(i)] -= danger;
+      }
+      continue;
+    }
     if (!colliders.empty()) {
       for (eng::Collider* c : colliders) {
         eng::Bounds b = eng::BoundsOf(c->GetWorldShape());
@@ -121,7 +170,7 @@ void AutoplayDriver::OnPlatformEvents(eng::Engine& engine) {
   if (!bot || !mover || mover->mul <= 0) return;
   float err = targetX_ - bot->position().x;
   // Lateral speed wanted, in units per second; the mover turns finger speed into it.
-  float v = std::clamp(err * 6.0f, -8.0f, 8.0f);
+  float v = std::clamp(err * 10.0f, -10.0f, 10.0f);
   if (std::abs(err) < 0.05f) v = 0;
   float d = v / mover->mul * w;
   fingerX_ += d;

@@ -108,11 +108,15 @@ void TripManager::CollisionItemTest(IMapItem* item) {
       VibratorWrapper::Vibrate(100);
       SoundManager::Play(SoundManager::get_bullet);
       break;
-    case MAP_ITEM_TYPE::BLOCK:
+    case MAP_ITEM_TYPE::BLOCK: {
+      glm::vec3 p = playerPos();
+      eng::log::Info("TripManager> impact " + item->itemID() + " at x " + std::to_string(p.x) +
+                     " z " + std::to_string(p.z));
       Eve().OnPlayerImpact.FireEvent(nullptr);
       SoundManager::Play(SoundManager::impact);
       isBotImpacted_ = true;
       break;
+    }
     default:
       break;
   }
