@@ -1,7 +1,7 @@
 #pragma once
 // The player's robot as low-poly parts: one wheel, a body, a head with a visor and eyes, two
-// arms. The celebration scene dances it; the round reuses the same look. Parts are found by
-// name under the root (RobotParts::Find).
+// arms. The celebration scene dances it and the round rides it; robot_poses.h animates both.
+// Parts are found by name under the root (RobotParts::Find).
 #include "engine/render/color.h"
 
 namespace eng {

@@ -1,5 +1,8 @@
 #include "src/scenes/winner_scene.h"
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/object/scene.h"
 #include "engine/render/camera.h"
@@ -15,7 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/core/scene_loader.h"
-#include "src/scenes/robot_dance.h"
+#include "src/scenes/robot_poses.h"
 #include "src/scenes/robot_template.h"
 
 namespace {
@@ -78,7 +81,7 @@ void BuildConfetti(eng::Scene& scene) {
     eng::SceneObject& o = scene.CreateObject(side < 0 ? "ConfettiLeft" : "ConfettiRight");
     o.transform().localPosition = {side * 2.4f, 0.4f, 0.8f};
     // Forward (the cone's axis) tilted up and towards the middle.
-    o.transform().SetLocalEulerAngles({-70.0f, side < 0 ? 25.0f : -25.0f, 0});
+    o.transform().SetLocalEulerAngles({-68.0f, side < 0 ? 40.0f : -40.0f, 0});
     auto& ps = o.AddComponent<eng::ParticleSystem>();
     ps.duration = 2.0f;
     ps.looping = true;
@@ -93,12 +96,40 @@ void BuildConfetti(eng::Scene& scene) {
     ps.gravityModifier = 0.35f;
     ps.drag = 0.9f;
     ps.shape = eng::ParticleShape::Cone;
-    ps.coneAngle = 18;
+    ps.coneAngle = 28;
     ps.shapeRadius = 0.2f;
     ps.startColorChoices = {ConfettiRed, ConfettiYellow, ConfettiBlue, ConfettiGreen, ConfettiPink};
     ps.colorOverLifetime.keys = {{0.0f, {1, 1, 1, 1}}, {0.8f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}};
   }
 }
+
+// The fanfare once, then the music loop for as long as the player stays.
+class CelebrationMusic : public eng::Component {
+public:
+  void Awake() override {
+    fanfare_ = sceneObject().AddComponent<eng::AudioSource>();
+    fanfare_->playOnAwake = false;
+    fanfare_->clip = eng::AudioClip::Load(WinnerScene::FanfareClip);
+    music_ = sceneObject().AddComponent<eng::AudioSource>();
+    music_->playOnAwake = false;
+    music_->loop = true;
+    music_->volume = 0.7f;
+    music_->clip = eng::AudioClip::Load(WinnerScene::MusicClip);
+  }
+  void Start() override {
+    if (fanfare_) fanfare_->Play();
+  }
+  void Update() override {
+    if (musicStarted_ || !music_ || (fanfare_ && fanfare_->isPlaying())) return;
+    music_->Play();
+    musicStarted_ = true;
+  }
+
+private:
+  eng::Ref<eng::AudioSource> fanfare_;
+  eng::Ref<eng::AudioSource> music_;
+  bool musicStarted_ = false;
+};
 
 // A button at the bottom that takes the player back to the menu.
 void BuildButton(eng::Scene& scene) {
@@ -147,7 +178,7 @@ void BuildWinnerScene(eng::Scene& scene) {
   RobotTemplate::Register();
   eng::SceneObject& robot = RobotTemplate::Build(scene);
   robot.transform().localPosition = {0, WinnerScene::PodiumHeight, 0};
-  robot.AddComponent<RobotDance>();
+  RobotPoses::AddAnimator(robot).defaultState = "dancing_swing";
 
   BuildConfetti(scene);
 
@@ -162,4 +193,5 @@ void BuildWinnerScene(eng::Scene& scene) {
   text.fog = false;
 
   BuildButton(scene);
+  scene.CreateObject("Music").AddComponent<CelebrationMusic>();
 }

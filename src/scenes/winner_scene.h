@@ -20,6 +20,9 @@ constexpr const char* TitleText = "You win!";
 constexpr glm::vec2 ButtonPosition{0.0f, 240.0f};
 constexpr glm::vec2 ButtonSize{560.0f, 170.0f};
 constexpr const char* ButtonText = "Continue";
+// Sounds by resource name: a fanfare, then the music loop.
+constexpr const char* FanfareClip = "music/level_complete";
+constexpr const char* MusicClip = "music/menu_music";
 }  // namespace WinnerScene
 
 void BuildWinnerScene(eng::Scene& scene);
