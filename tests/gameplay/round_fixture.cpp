@@ -53,6 +53,9 @@ void RoundTest::Open(const std::string& stageFile, bool edit) {
   eng::Folders::SetPackageDir(packageDir + "/");
   eng::AudioClip::ClearCache();
   ConfDB::Reset();
+  // A fresh save record, as the first run writes it.
+  ConfDB::stat = UserStatInfo{};
+  ConfDB::SaveStat(false);
   G::isEditMode = edit;
   G::isPause = false;
   G::stageFileName = stageFile;

@@ -4,14 +4,19 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/object/scene.h"
+#include "engine/platform/folders.h"
 #include "round_fixture.h"
 #include "src/config/conf_db.h"
 #include "src/core/event/game_event_system.h"
 #include "src/core/g.h"
 #include "src/gameplay/balls_manager.h"
 #include "src/gameplay/coin_manager.h"
+#include "src/gameplay/game_pad.h"
 #include "src/gameplay/i_player_model.h"
 #include "src/gameplay/player_mover.h"
+#include "src/gameplay/sound_manager.h"
 #include "src/gameplay/trip_manager.h"
 #include "src/stage/stage.h"
 #include "src/stage/stage_group_info.h"
@@ -186,6 +191,79 @@ TEST_F(RoundTest, AnEmptyStageNameFallsBackToTheFirstStage) {
   EXPECT_TRUE(log->Contains("Map name undef"));
   EXPECT_EQ(G::stageFileName, "101.json");
   EXPECT_GT(ctx().CoinManager->totalCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoundTest, PaletteLookupAndEditorButton) {
+  Open("101.json", true);
+  const auto& palette = ctx().RoadConfig->ColorStack;
+  ASSERT_EQ(palette.size(), 4u);
+  const eng::Color32 white{255, 255, 255, 255};
+  struct Case {
+    int n;
+    eng::Color32 want;
+  } cases[] = {{-1, white}, {0, palette[0]}, {3, palette[3]}, {4, white}};
+  for (const Case& c : cases) EXPECT_EQ(ctx().GetColorByNum(c.n), c.want) << c.n;
+  // The four group colours are distinct.
+  for (size_t i = 0; i < 4; ++i)
+    for (size_t j = i + 1; j < 4; ++j) EXPECT_NE(palette[i], palette[j]);
+  EXPECT_EQ(ctx().GetUpOffset(10), 0.0f);
+
+  ctx().GamePad->OnEditorClick();
+  EXPECT_EQ(engine().scenes().pending(), "a_map_editor");
+}
+
+TEST_F(RoundTest, TheSoundTableIsFilledAndMissingSoundsWarnTwice) {
+  Open("101.json");
+  EXPECT_TRUE(SoundManager::get_coin);
+  EXPECT_TRUE(SoundManager::get_full_stack);
+  EXPECT_TRUE(SoundManager::winner);
+  // Two entries load the same resource into two separate sources.
+  EXPECT_NE(SoundManager::shoot.Get(), SoundManager::get_bullet.Get());
+  EXPECT_EQ(log->Count("Не могу найти звук"), 0);
+
+  // Without the sound files every entry stays empty after the two warnings.
+  eng::Folders::SetPackageDir(folders.package.path());
+  eng::AudioClip::ClearCache();
+  log->Clear();
+  SoundManager::Init();
+  size_t n = 0;
+  SoundManager::Table(n);
+  EXPECT_EQ(n, 37u);
+  EXPECT_FALSE(SoundManager::get_coin);
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "Не могу найти звук: get_coin. exp: "), 1);
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "Проверь путь. Создан ли префаб."), 37);
+  eng::AudioClip::ClearCache();
+}
+
+TEST_F(RoundTest, TheCoinAwardRoundsDownToFivesPlusABonus) {
+  Open("101.json");
+  struct Case {
+    int collected, award;
+  } cases[] = {{0, 75}, {23, 95}, {25, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collected);
+    auto& coins = scene().CreateObject("coins").AddComponent<CoinManager>();
+    Frames(1);
+    coins.Change(c.collected - coins.CollectedCount());
+    int totalBefore = ConfDB::stat.total_coins;
+    int landed = 0;
+    coins.OnCounterAdd += [&](int v) { landed += v; };
+    coins.Award();
+    coins.Save();
+    // Saved at once, before the flying coins land.
+    EXPECT_EQ(coins.PrintCount(), c.award);
+    EXPECT_EQ(ConfDB::stat.total_coins, totalBefore + c.award);
+    Frames(60 * 5);
+    EXPECT_EQ(landed, c.award);
+  }
+  auto* res = StageManager::FindStageStat(101);
+  ASSERT_NE(res, nullptr);
+  EXPECT_EQ(res->is_complete, 3);
+  EXPECT_EQ(res->max_coin, 100);
 }
 
 }  // namespace
