@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "engine/platform/screen.h"
@@ -41,7 +42,8 @@ struct DrawItem {
   const Material* material = nullptr;
   int batch = -1;  // an index into CameraPass::batches
   glm::mat4 model{1.0f};
-  float distance = 0;  // from the camera, for the far-to-near order
+  float distance = 0;     // from the camera, for the far-to-near order
+  uint32_t sequence = 0;  // order of adding, which breaks ties in the sorts
 };
 
 struct CameraPass {
@@ -62,11 +64,22 @@ struct CameraPass {
   std::vector<DrawItem> transparent;
   std::vector<DynamicBatch> batches;
 
+  // Meshes whose bounds lie wholly outside the view volume are left out of the pass, once
+  // the volume is set from the camera's matrices (a pass without one keeps everything).
+  void SetViewVolume(const glm::mat4& viewProjection);
+  bool culls() const { return culls_; }
+  // Empties the lists for the next frame but keeps their memory, the batches' too.
+  void Reset();
   void AddMesh(const MeshPtr& mesh, const Material* material, const glm::mat4& model);
   // A new batch whose place in the far-to-near order is set by `center`.
   DynamicBatch& AddBatch(bool blended, const glm::vec3& center);
   // Opaque grouped by material then mesh; transparent far to near (stable for ties).
   void Sort();
+
+private:
+  bool culls_ = false;
+  std::vector<DynamicBatch> spareBatches_;
+  glm::vec4 planes_[6];  // inside where dot(plane, (p, 1)) >= 0
 };
 
 struct LightState {
@@ -83,8 +96,11 @@ struct RenderFrame {
   std::vector<CameraPass> cameras;      // in drawing order
   const DrawList2D* overlay = nullptr;  // the UI, drawn last in screen points
 
-  void Clear() {
-    cameras.clear();
+  // Keeps `count` passes, emptied with their memory kept, so a steady scene allocates
+  // nothing from frame to frame.
+  void Clear(size_t count = 0) {
+    cameras.resize(count);
+    for (CameraPass& c : cameras) c.Reset();
     overlay = nullptr;
     light = {};
   }

@@ -28,9 +28,10 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, std::function
       present_(std::move(present)) {}
 
 void RenderSystem::Gather(Engine& engine, RenderFrame& frame) {
-  frame.Clear();
-  frame.screen = engine.screen();
   Scene& scene = engine.scene();
+  std::vector<Camera*> cams = scene.FindAll<Camera>();
+  frame.Clear(cams.size());
+  frame.screen = engine.screen();
   if (Light* l = scene.FindFirst<Light>()) {
     frame.light.present = true;
     frame.light.direction = l->transform().forward();
@@ -38,17 +39,18 @@ void RenderSystem::Gather(Engine& engine, RenderFrame& frame) {
     frame.light.intensity = l->intensity;
     frame.light.ambient = l->ambient;
   }
-  std::vector<Camera*> cams = scene.FindAll<Camera>();
   std::stable_sort(cams.begin(), cams.end(),
                    [](Camera* a, Camera* b) { return a->depth < b->depth; });
   std::vector<Renderer*> renderers = scene.FindAll<Renderer>();
   float aspect =
       frame.screen.height > 0 ? float(frame.screen.width) / float(frame.screen.height) : 1;
-  for (Camera* cam : cams) {
-    CameraPass& pass = frame.cameras.emplace_back();
+  for (size_t i = 0; i < cams.size(); ++i) {
+    Camera* cam = cams[i];
+    CameraPass& pass = frame.cameras[i];
     const Transform& t = cam->transform();
     pass.view = cam->ViewMatrix();
     pass.projection = cam->ProjectionMatrix(aspect);
+    pass.SetViewVolume(pass.projection * pass.view);
     pass.position = t.position();
     pass.right = t.right();
     pass.up = t.up();

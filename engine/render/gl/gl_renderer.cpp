@@ -70,6 +70,12 @@ struct GlRenderer::State {
   std::vector<uint32_t> dynIndices;
   std::vector<size_t> batchFirstIndex;  // per batch of the current pass
   long long frames = 0;
+  // What is bound now, so a draw only changes what differs from the one before. Reset at
+  // the start of each frame: someone else may have used the context in between.
+  GLuint boundProgram = 0, boundVao = 0, boundTexture = 0;
+  int cullOn = -1;                            // -1 unknown
+  const Material* meshUniformsFor = nullptr;  // material whose values the mesh program holds
+  bool meshUniformsFog = false;
   int lastWidth = 0, lastHeight = 0;
 
   // GPU caches.
@@ -86,6 +92,11 @@ struct GlRenderer::State {
   void DrawOverlay(const RenderFrame& frame);
   void UseColorProgram(const glm::mat4& viewProj, const CameraPass* pass, bool fog);
   void BindTexture(GLint useLoc, GLuint tex);
+  void PointInstances(size_t firstInstance);
+  void UseProgram(GLuint id);
+  void BindVao(GLuint vao);
+  void SetCull(bool on);
+  void ForgetBindings();
 };
 
 // ---- GPU caches ----
@@ -114,6 +125,7 @@ GpuMesh* GlRenderer::State::UploadMesh(const MeshPtr& m) {
     }
   }
   glBindVertexArray(g.vao);
+  boundVao = g.vao;
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->vertices.size() * sizeof(MeshVertex)),
                m->vertices.data(), GL_STATIC_DRAW);
@@ -141,6 +153,7 @@ GLuint GlRenderer::State::UploadTexture(const TexturePtr& t) {
   if (same && g.version == t->version) return g.id;
   if (!g.id) glGenTextures(1, &g.id);
   glBindTexture(GL_TEXTURE_2D, g.id);
+  boundTexture = g.id;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go up as they are, so v = 0 is the picture's top row, as the 2D list expects.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -269,6 +282,7 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::Render(const RenderFrame& frame) {
   State& s = *s_;
+  s.ForgetBindings();
   s.lastWidth = frame.screen.pixelWidth;
   s.lastHeight = frame.screen.pixelHeight;
   glViewport(0, 0, s.lastWidth, s.lastHeight);
@@ -282,6 +296,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   for (size_t i = 0; i < frame.cameras.size(); ++i) s.DrawPass(frame, frame.cameras[i], i == 0);
   s.DrawOverlay(frame);
   glBindVertexArray(0);
+  s.boundVao = 0;
   if (++s.frames % 120 == 0) s.Purge();
 }
 
@@ -289,14 +304,14 @@ void GlRenderer::State::DrawSky(const CameraPass& pass) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(sky.id);
+  SetCull(false);
+  UseProgram(sky.id);
   glm::mat4 inv = glm::inverse(pass.projection * pass.view);
   glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
   SetVec3(sky.top, pass.skyTop);
   SetVec3(sky.horizon, pass.skyHorizon);
   glUniform1i(sky.ortho, pass.orthographic ? 1 : 0);
-  glBindVertexArray(emptyVao);
+  BindVao(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
 }
@@ -314,7 +329,7 @@ void GlRenderer::State::UploadDynamic(const CameraPass& pass) {
       if (i < batch.vertices.size()) dynIndices.push_back(base + i);
   }
   if (dynIndices.empty()) return;
-  glBindVertexArray(dynamicVao);
+  BindVao(dynamicVao);
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dynVertices.size() * sizeof(Vertex3D)),
                dynVertices.data(), GL_STREAM_DRAW);
@@ -324,15 +339,47 @@ void GlRenderer::State::UploadDynamic(const CameraPass& pass) {
 
 void GlRenderer::State::BindTexture(GLint useLoc, GLuint tex) {
   glUniform1i(useLoc, tex ? 1 : 0);
-  if (tex) {
-    glActiveTexture(GL_TEXTURE0);
+  if (tex && tex != boundTexture) {
     glBindTexture(GL_TEXTURE_2D, tex);
+    boundTexture = tex;
   }
+}
+
+void GlRenderer::State::UseProgram(GLuint id) {
+  if (id == boundProgram) return;
+  glUseProgram(id);
+  boundProgram = id;
+}
+
+void GlRenderer::State::BindVao(GLuint vao) {
+  if (vao == boundVao) return;
+  glBindVertexArray(vao);
+  boundVao = vao;
+}
+
+void GlRenderer::State::SetCull(bool on) {
+  if (int(on) == cullOn) return;
+  if (on)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+  cullOn = on;
+}
+
+void GlRenderer::State::ForgetBindings() {
+  boundProgram = boundVao = 0;
+  cullOn = -1;
+  meshUniformsFor = nullptr;
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  boundTexture = 0;
 }
 
 void GlRenderer::State::UseColorProgram(const glm::mat4& viewProj, const CameraPass* pass,
                                         bool fog) {
-  glUseProgram(color.id);
+  UseProgram(color.id);
   glUniformMatrix4fv(color.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1i(color.tex, 0);
   if (pass) {
@@ -371,7 +418,11 @@ void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pas
       if (!it.mesh) continue;
       Instance in;
       std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
-      glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
+      // The cofactor matrix is the inverse transpose times the determinant: the same
+      // directions (the shader normalises) without a division, and finite when flat.
+      glm::mat3 m(it.model);
+      glm::mat3 n(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+      if (glm::dot(m[0], n[0]) < 0) n = -n;
       std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
       instances.push_back(in);
     }
@@ -385,7 +436,8 @@ void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pas
   }
   UploadDynamic(pass);
 
-  glUseProgram(mesh.id);
+  UseProgram(mesh.id);
+  meshUniformsFor = nullptr;  // the fog range is the pass's
   glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1i(mesh.tex, 0);
   glm::vec3 toLight =
@@ -415,7 +467,7 @@ void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pas
     while (j < pass.opaque.size() && pass.opaque[j].mesh == it.mesh &&
            pass.opaque[j].material == it.material)
       ++j;
-    glUseProgram(mesh.id);
+    UseProgram(mesh.id);
     DrawMeshRun(pass, pass.opaque, i, j, inst, frame);
     inst += j - i;
     i = j;
@@ -424,15 +476,23 @@ void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pas
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const DrawItem& it : pass.transparent) {
+  // Neighbours in that order with the same mesh and material go as one instanced draw:
+  // instances are drawn in order, so the blending order holds.
+  for (size_t i = 0; i < pass.transparent.size();) {
+    const DrawItem& it = pass.transparent[i];
     if (!it.mesh) {
       DrawBatch(pass, it);
+      ++i;
       continue;
     }
-    glUseProgram(mesh.id);
-    DrawMeshRun(pass, pass.transparent, size_t(&it - pass.transparent.data()),
-                size_t(&it - pass.transparent.data()) + 1, inst, frame);
-    ++inst;
+    size_t j = i + 1;
+    while (j < pass.transparent.size() && pass.transparent[j].mesh == it.mesh &&
+           pass.transparent[j].material == it.material)
+      ++j;
+    UseProgram(mesh.id);
+    DrawMeshRun(pass, pass.transparent, i, j, inst, frame);
+    inst += j - i;
+    i = j;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -445,16 +505,27 @@ void GlRenderer::State::DrawMeshRun(const CameraPass& pass, const std::vector<Dr
   const Material& m = *it.material;
   GpuMesh* g = UploadMesh(it.mesh);
   if (!g || g->indexCount == 0) return;
-  glUniform4f(mesh.color, m.color.r, m.color.g, m.color.b, m.color.a);
-  SetVec3(mesh.emissive, m.emissive);
-  glUniform1i(mesh.lit, m.lit ? 1 : 0);
-  glUniform3f(mesh.fog, pass.fogStart, pass.fogEnd, pass.fog && m.fog ? 1.0f : 0.0f);
-  BindTexture(mesh.useTex, UploadTexture(m.texture));
-  if (m.doubleSided)
-    glDisable(GL_CULL_FACE);
-  else
-    glEnable(GL_CULL_FACE);
-  glBindVertexArray(g->vao);
+  // A material's values are read each frame (they may change), but sent once per run of it.
+  if (meshUniformsFor != &m) {
+    glUniform4f(mesh.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    SetVec3(mesh.emissive, m.emissive);
+    glUniform1i(mesh.lit, m.lit ? 1 : 0);
+    bool fog = pass.fog && m.fog;
+    if (meshUniformsFor == nullptr || fog != meshUniformsFog)
+      glUniform3f(mesh.fog, pass.fogStart, pass.fogEnd, fog ? 1.0f : 0.0f);
+    BindTexture(mesh.useTex, UploadTexture(m.texture));
+    meshUniformsFor = &m;
+    meshUniformsFog = fog;
+  }
+  SetCull(!m.doubleSided);
+  BindVao(g->vao);
+  PointInstances(firstInstance);
+  glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                          GLsizei(end - begin));
+}
+
+// Points the bound mesh's instance attributes at an instance of the frame's upload.
+void GlRenderer::State::PointInstances(size_t firstInstance) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   auto stride = GLsizei(sizeof(Instance));
   size_t base = firstInstance * sizeof(Instance);
@@ -464,8 +535,6 @@ void GlRenderer::State::DrawMeshRun(const CameraPass& pass, const std::vector<Dr
   for (GLuint c = 0; c < 3; ++c)
     glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
                           (void*)(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
-  glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
-                          GLsizei(end - begin));
 }
 
 void GlRenderer::State::DrawBatch(const CameraPass& pass, const DrawItem& item) {
@@ -479,8 +548,8 @@ void GlRenderer::State::DrawBatch(const CameraPass& pass, const DrawItem& item) 
   UseColorProgram(pass.projection * pass.view, &pass, b.fog);
   glUniform1i(color.alphaTex, b.alphaTexture ? 1 : 0);
   BindTexture(color.useTex, UploadTexture(b.texture));
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(dynamicVao);
+  SetCull(false);
+  BindVao(dynamicVao);
   glDrawElements(GL_TRIANGLES, GLsizei(next - first), GL_UNSIGNED_INT,
                  (void*)(first * sizeof(uint32_t)));
 }
@@ -489,14 +558,14 @@ void GlRenderer::State::DrawOverlay(const RenderFrame& frame) {
   const DrawList2D* list = frame.overlay;
   if (!list || list->indices.empty() || list->vertices.empty()) return;
   glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  SetCull(false);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glm::mat4 proj =
       glm::ortho(0.0f, float(frame.screen.width), 0.0f, float(frame.screen.height), -1.0f, 1.0f);
   UseColorProgram(proj, nullptr, false);
   glUniform1i(color.alphaTex, 0);
-  glBindVertexArray(overlayVao);
+  BindVao(overlayVao);
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->vertices.size() * sizeof(Vertex2D)),
                list->vertices.data(), GL_STREAM_DRAW);
