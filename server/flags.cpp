@@ -1,58 +1,25 @@
 #include "server/flags.h"
 
-#include <charconv>
 #include <cstdlib>
-#include <functional>
 #include <map>
+
+#include "engine/core/command_line.h"
 
 namespace srv {
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-  if (s.empty()) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
+using eng::cli::ParseNumber;
+using eng::cli::Text;
+using eng::cli::ValueFn;
 
-using ValueFn = std::function<bool(const std::string&)>;
-
-// Walks "--name value", "--name=value" and bare switches; returns an error text or "".
+// Every command takes --help and -h.
 std::string Walk(const std::vector<std::string>& args, const std::map<std::string, ValueFn>& valued,
                  bool& help) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    if (a == "--help" || a == "-h") {
-      help = true;
-      continue;
-    }
-    std::string value;
-    bool inlineValue = false;
-    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = a.substr(eq + 1);
-      a = a.substr(0, eq);
-      inlineValue = true;
-    }
-    auto v = valued.find(a);
-    if (v == valued.end()) return "unknown option '" + args[i] + "'";
-    if (!inlineValue) {
-      if (i + 1 >= args.size()) return "option " + a + " needs a value";
-      value = args[++i];
-    }
-    if (!v->second(value)) return "bad value '" + value + "' for " + a;
-  }
-  return "";
+  return eng::cli::Walk(args, valued, {{"--help", &help}, {"-h", &help}});
 }
 
 ValueFn Port(uint16_t& out) {
   return [&out](const std::string& v) { return ParseNumber(v, out); };
-}
-
-ValueFn Text(std::string& out) {
-  return [&out](const std::string& v) {
-    out = v;
-    return !v.empty();
-  };
 }
 
 ValueFn Ranged(int& out, int lo, int hi) {
