@@ -126,43 +126,33 @@ void TweenSystem::Complete(Node& n, bool withCallbacks) {
   if (n.autoKill) Kill(n, false);
 }
 
-int TweenSystem::KillTarget(const void* target, bool complete) {
-  if (!target) return 0;
+// Picks by id first, so a callback of one tween may free the others.
+int TweenSystem::ForEachLive(const void* target, const std::function<void(Node&)>& act) {
   Busy busy(*this);
-  int count = 0;
   std::vector<uint64_t> ids;
   for (auto& n : nodes_)
-    if (n && !n->killed && n->target == target) ids.push_back(n->id);
+    if (n && !n->killed && (!target || n->target == target)) ids.push_back(n->id);
+  int count = 0;
   for (uint64_t id : ids)
     if (Node* n = Find(id)) {
-      Kill(*n, complete);
+      act(*n);
       ++count;
     }
   return count;
+}
+
+int TweenSystem::KillTarget(const void* target, bool complete) {
+  if (!target) return 0;
+  return ForEachLive(target, [&](Node& n) { Kill(n, complete); });
 }
 
 int TweenSystem::CompleteTarget(const void* target, bool withCallbacks) {
   if (!target) return 0;
-  Busy busy(*this);
-  int count = 0;
-  std::vector<uint64_t> ids;
-  for (auto& n : nodes_)
-    if (n && !n->killed && n->target == target) ids.push_back(n->id);
-  for (uint64_t id : ids)
-    if (Node* n = Find(id)) {
-      Complete(*n, withCallbacks);
-      ++count;
-    }
-  return count;
+  return ForEachLive(target, [&](Node& n) { Complete(n, withCallbacks); });
 }
 
 void TweenSystem::KillAll(bool complete) {
-  Busy busy(*this);
-  std::vector<uint64_t> ids;
-  for (auto& n : nodes_)
-    if (n && !n->killed) ids.push_back(n->id);
-  for (uint64_t id : ids)
-    if (Node* n = Find(id)) Kill(*n, complete);
+  ForEachLive(nullptr, [&](Node& n) { Kill(n, complete); });
 }
 
 bool TweenSystem::IsTweening(const void* target) const {

@@ -5,6 +5,7 @@
 // made during a frame gets its first step in the next frame. Create the system once per
 // engine; Tweens:: functions use the current one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,8 @@ public:
 
 private:
   struct Busy;
+  // Calls act on each live top-level tween of the target (of any target when null).
+  int ForEachLive(const void* target, const std::function<void(tween_detail::Node&)>& act);
   void Forget(tween_detail::Node& n);
   void RemoveDead();
 
