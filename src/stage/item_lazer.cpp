@@ -6,13 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/object/scene.h"
-#include "src/stage/item_handler.h"
+#include "src/stage/item_posts.h"
 
 namespace {
-
-glm::vec3 PartPos(const eng::Ref<eng::SceneObject>& part) {
-  return part ? part->transform().position() : glm::vec3(0.0f);
-}
 
 // Stretches a beam (a unit-long part along its z) from a to b.
 void StretchBeam(eng::SceneObject* beam, glm::vec3 a, glm::vec3 b, bool hidden) {
@@ -28,22 +24,17 @@ void StretchBeam(eng::SceneObject* beam, glm::vec3 a, glm::vec3 b, bool hidden) 
 
 }  // namespace
 
-glm::vec3 ItemLazer::APos() const { return PartPos(p1); }
-glm::vec3 ItemLazer::BPos() const { return PartPos(p2); }
+glm::vec3 ItemLazer::APos() const { return ItemPosts::PartPos(p1); }
+glm::vec3 ItemLazer::BPos() const { return ItemPosts::PartPos(p2); }
 
 void ItemLazer::Init(const eng::Json& param) {
-  float x = DataAt(param, 0), z = DataAt(param, 1), dx = DataAt(param, 2), dz = DataAt(param, 3);
-  glm::vec3 a(x, HeightAt(z), z);
-  glm::vec3 b(x + dx, HeightAt(z + dz), z + dz);
-  if (p1) p1->transform().SetPosition(a);
-  if (p2) p2->transform().SetPosition(b);
-  mStartPivotPos = a;
+  mStartPivotPos = ItemPosts::Place(param, p1, p2);
   SolveData();
 }
 
 void ItemLazer::SolveData() {
   glm::vec3 a = APos(), b = BPos();
-  if (glm::distance(a, b) <= SinglePlaceDist) {
+  if (glm::distance(a, b) <= ItemPosts::SinglePlaceDist) {
     mLength = 0.001f;
     mSinglePlace = true;
   } else {

@@ -5,6 +5,7 @@
 
 #include "engine/object/scene_object.h"
 #include "src/stage/item.h"
+#include "src/stage/item_posts.h"
 
 // What the editor's laser tool kit does with its preview object.
 class ILazer {
@@ -22,8 +23,6 @@ public:
   float tumbaCollisionRad = 0.4f;
   // Half the beam's width.
   static constexpr float BeamHalfWidth = 0.25f;
-  // Posts closer than this are one post.
-  static constexpr float SinglePlaceDist = 0.25f;
   // Nothing of the laser lies more than this ahead of the player: no test.
   static constexpr float AheadSkip = 1.0f;
 

@@ -7,25 +7,13 @@
 #include "engine/object/scene.h"
 #include "src/core/g.h"
 #include "src/stage/item_handler.h"
+#include "src/stage/item_posts.h"
 
-namespace {
-
-glm::vec3 PartPos(const eng::Ref<eng::SceneObject>& part) {
-  return part ? part->transform().position() : glm::vec3(0.0f);
-}
-
-}  // namespace
-
-glm::vec3 ItemWalkBall::APos() const { return PartPos(p1); }
-glm::vec3 ItemWalkBall::BPos() const { return PartPos(p2); }
+glm::vec3 ItemWalkBall::APos() const { return ItemPosts::PartPos(p1); }
+glm::vec3 ItemWalkBall::BPos() const { return ItemPosts::PartPos(p2); }
 
 void ItemWalkBall::Init(const eng::Json& param) {
-  float x = DataAt(param, 0), z = DataAt(param, 1), dx = DataAt(param, 2), dz = DataAt(param, 3);
-  glm::vec3 a(x, HeightAt(z), z);
-  glm::vec3 b(x + dx, HeightAt(z + dz), z + dz);
-  if (p1) p1->transform().SetPosition(a);
-  if (p2) p2->transform().SetPosition(b);
-  mStartPivotPos = a;
+  mStartPivotPos = ItemPosts::Place(param, p1, p2);
   ballSpeed = DataAt(param, 4) * 2.0f;
   SolveData();
   SolveBallPos();
@@ -33,7 +21,7 @@ void ItemWalkBall::Init(const eng::Json& param) {
 
 void ItemWalkBall::SolveData() {
   glm::vec3 a = APos(), b = BPos();
-  if (glm::distance(a, b) <= SinglePlaceDist) {
+  if (glm::distance(a, b) <= ItemPosts::SinglePlaceDist) {
     length = 0.001f;
     singlePlace = true;
     dir = glm::vec3(1.0f);

@@ -5,6 +5,7 @@
 
 #include "engine/object/scene_object.h"
 #include "src/stage/item.h"
+#include "src/stage/item_posts.h"
 
 // What the editor's walking-ball tool kit does with its preview object.
 class IWalkBall {
@@ -21,7 +22,6 @@ public:
   float tumbaCollisionRad = 0.4f;
   float ballCollisionRad = 0.5f;
   float ballSpeed = 0;
-  static constexpr float SinglePlaceDist = 0.25f;
   // Nothing of the item lies more than this ahead of the player: no test.
   static constexpr float AheadSkip = 5.0f;
 
