@@ -104,87 +104,88 @@ C& Trigger(SceneObject& o) {
   return c;
 }
 
-ItemSimple& SimpleRoot(eng::Scene& s, SceneObject* parent, const char* name, SceneObject*& root) {
-  root = &s.CreateObject(name, parent);
-  return root->AddComponent<ItemSimple>();
+// A box trigger of the given size, its centre above the root.
+void BoxTrigger(SceneObject& o, glm::vec3 size, float centerY) {
+  auto& c = Trigger<eng::BoxCollider>(o);
+  c.size = size;
+  c.center = {0, centerY, 0};
+}
+
+// The pick-ups' sphere trigger, its centre above the root.
+void PickupTrigger(SceneObject& o, float centerY) {
+  auto& c = Trigger<eng::SphereCollider>(o);
+  c.radius = PickupRadius;
+  c.center = {0, centerY, 0};
 }
 
 // A spinning disc standing on its rim; its first child holds the renderer whose material
 // the coin group sets.
 SceneObject& BuildCoin(eng::Scene& s, SceneObject* parent) {
   const Look& k = L();
-  SceneObject* root = nullptr;
-  ItemSimple& item = SimpleRoot(s, parent, Coin, root);
+  SceneObject& root = s.CreateObject(Coin, parent);
+  ItemSimple& item = root.AddComponent<ItemSimple>();
   item.FX = FxCoin;
   item.groupMaterial = k.groups;
-  SceneObject& disc = Part(s, *root, "Disc", k.coin, k.gold, {0, 0.55f, 0}, glm::vec3(1.0f));
+  SceneObject& disc = Part(s, root, "Disc", k.coin, k.gold, {0, 0.55f, 0}, glm::vec3(1.0f));
   disc.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
   disc.AddComponent<rotator_axes>().angular = {0, 0, CoinSpin};
   Part(s, disc, "Rim", k.coinRim, k.gold, {0, 0, 0}, glm::vec3(1.0f));
-  auto& c = Trigger<eng::SphereCollider>(*root);
-  c.radius = PickupRadius;
-  c.center = {0, 0.55f, 0};
-  return *root;
+  PickupTrigger(root, 0.55f);
+  return root;
 }
 
 SceneObject& BuildJewel(eng::Scene& s, SceneObject* parent) {
   const Look& k = L();
-  SceneObject* root = nullptr;
-  ItemSimple& item = SimpleRoot(s, parent, Jewel, root);
+  SceneObject& root = s.CreateObject(Jewel, parent);
+  ItemSimple& item = root.AddComponent<ItemSimple>();
   item.FX = FxJewel;
-  SceneObject& gem = Part(s, *root, "Gem", k.gem, k.jewel, {0, 0.6f, 0}, {1.0f, 1.5f, 1.0f});
+  SceneObject& gem = Part(s, root, "Gem", k.gem, k.jewel, {0, 0.6f, 0}, {1.0f, 1.5f, 1.0f});
   gem.AddComponent<rotator_axes>().angular = {0, 90, 0};
-  auto& c = Trigger<eng::SphereCollider>(*root);
-  c.radius = PickupRadius;
-  c.center = {0, 0.6f, 0};
-  return *root;
+  PickupTrigger(root, 0.6f);
+  return root;
 }
 
 SceneObject& BuildBulletBox(eng::Scene& s, SceneObject* parent) {
   const Look& k = L();
-  SceneObject* root = nullptr;
-  ItemSimple& item = SimpleRoot(s, parent, BulletBox, root);
+  SceneObject& root = s.CreateObject(BulletBox, parent);
+  ItemSimple& item = root.AddComponent<ItemSimple>();
   item.impactFx = FxBullet;
-  Part(s, *root, "Crate", k.box, k.crate, {0, 0.35f, 0}, glm::vec3(0.7f));
-  Part(s, *root, "Band", k.box, k.metal, {0, 0.35f, 0}, {0.74f, 0.14f, 0.74f});
+  Part(s, root, "Crate", k.box, k.crate, {0, 0.35f, 0}, glm::vec3(0.7f));
+  Part(s, root, "Band", k.box, k.metal, {0, 0.35f, 0}, {0.74f, 0.14f, 0.74f});
   for (float x : {-0.12f, 0.0f, 0.12f})
-    Part(s, *root, "Shell", k.cylinder, k.gold, {x, 0.8f, 0}, {0.08f, 0.22f, 0.08f});
-  auto& c = Trigger<eng::BoxCollider>(*root);
-  c.size = {0.8f, 0.8f, 0.8f};
-  c.center = {0, 0.4f, 0};
-  return *root;
+    Part(s, root, "Shell", k.cylinder, k.gold, {x, 0.8f, 0}, {0.08f, 0.22f, 0.08f});
+  BoxTrigger(root, {0.8f, 0.8f, 0.8f}, 0.4f);
+  return root;
 }
 
 // A block: body, a darker top edge and a box trigger of the same footprint.
 SceneObject& BuildBlock(eng::Scene& s, SceneObject* parent, const char* name, glm::vec3 size) {
   const Look& k = L();
-  SceneObject* root = nullptr;
-  ItemSimple& item = SimpleRoot(s, parent, name, root);
+  SceneObject& root = s.CreateObject(name, parent);
+  ItemSimple& item = root.AddComponent<ItemSimple>();
   item.impactFx = FxImpact;
-  Part(s, *root, "Body", k.box, k.block, {0, size.y * 0.5f, 0}, size);
-  Part(s, *root, "Top", k.box, k.blockEdge, {0, size.y + 0.04f, 0},
+  Part(s, root, "Body", k.box, k.block, {0, size.y * 0.5f, 0}, size);
+  Part(s, root, "Top", k.box, k.blockEdge, {0, size.y + 0.04f, 0},
        {size.x - 0.1f, 0.08f, size.z - 0.1f});
-  auto& c = Trigger<eng::BoxCollider>(*root);
-  c.size = size;
-  c.center = {0, size.y * 0.5f, 0};
-  return *root;
+  BoxTrigger(root, size, size.y * 0.5f);
+  return root;
 }
 
 SceneObject& BuildBarrel(eng::Scene& s, SceneObject* parent) {
   const Look& k = L();
-  SceneObject* root = nullptr;
-  ItemSimple& item = SimpleRoot(s, parent, BarrelRed, root);
+  SceneObject& root = s.CreateObject(BarrelRed, parent);
+  ItemSimple& item = root.AddComponent<ItemSimple>();
   item.impactFx = FxImpact;
-  Part(s, *root, "Body", k.cylinder, k.barrel, {0, 0.55f, 0},
+  Part(s, root, "Body", k.cylinder, k.barrel, {0, 0.55f, 0},
        {2 * BarrelRadius, 1.1f, 2 * BarrelRadius});
   for (float y : {0.25f, 0.85f})
-    Part(s, *root, "Hoop", k.cylinder, k.metal, {0, y, 0},
+    Part(s, root, "Hoop", k.cylinder, k.metal, {0, y, 0},
          {2 * BarrelRadius + 0.04f, 0.06f, 2 * BarrelRadius + 0.04f});
-  auto& c = Trigger<eng::CapsuleCollider>(*root);
+  auto& c = Trigger<eng::CapsuleCollider>(root);
   c.radius = BarrelRadius;
   c.height = 1.1f;
   c.center = {0, 0.55f, 0};
-  return *root;
+  return root;
 }
 
 SceneObject& BuildSpikeStick(eng::Scene& s, SceneObject* parent) {
@@ -204,9 +205,7 @@ SceneObject& BuildSpikeStick(eng::Scene& s, SceneObject* parent) {
   }
   Part(s, post, "Cap", k.sphere, k.barrel, {0, 1.7f, 0}, glm::vec3(0.3f));
   item.stolb = &post;
-  auto& c = Trigger<eng::BoxCollider>(root);
-  c.size = {2 * SpikeHalf, 1.6f, 2 * SpikeHalf};
-  c.center = {0, 0.8f, 0};
+  BoxTrigger(root, {2 * SpikeHalf, 1.6f, 2 * SpikeHalf}, 0.8f);
   return root;
 }
 
@@ -281,29 +280,24 @@ SceneObject& BuildBurst(eng::Scene& s, SceneObject* parent, const char* name,
   return root;
 }
 
-void Reg(const char* name, SceneObject& (*build)(eng::Scene&, SceneObject*)) {
-  eng::Templates::Register(
-      name, [build](eng::Scene& s, SceneObject* p) -> SceneObject& { return build(s, p); });
-}
-
 }  // namespace
 
 void Register() {
   if (eng::Templates::Has(Coin)) return;
-  Reg(Coin, BuildCoin);
-  Reg(Jewel, BuildJewel);
-  Reg(BulletBox, BuildBulletBox);
+  eng::Templates::Register(Coin, BuildCoin);
+  eng::Templates::Register(Jewel, BuildJewel);
+  eng::Templates::Register(BulletBox, BuildBulletBox);
   eng::Templates::Register(BoxLong, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
     return BuildBlock(s, p, BoxLong, {2 * BoxLongHalfX, 0.9f, 2 * BoxLongHalfZ});
   });
   eng::Templates::Register(BoxSmall, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
     return BuildBlock(s, p, BoxSmall, glm::vec3(2 * BoxSmallHalf));
   });
-  Reg(BarrelRed, BuildBarrel);
-  Reg(SpikeStick, BuildSpikeStick);
-  Reg(Lazer, BuildLazer);
-  Reg(WalkBall, BuildWalkBall);
-  Reg(FloorLabel, BuildFloorLabel);
+  eng::Templates::Register(BarrelRed, BuildBarrel);
+  eng::Templates::Register(SpikeStick, BuildSpikeStick);
+  eng::Templates::Register(Lazer, BuildLazer);
+  eng::Templates::Register(WalkBall, BuildWalkBall);
+  eng::Templates::Register(FloorLabel, BuildFloorLabel);
   eng::Templates::Register(FxCoin, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
     return BuildBurst(s, p, FxCoin, {Gold, {1, 1, 0.8f, 1}}, 14, 4.0f, 0.16f, 0.6f);
   });
