@@ -7,11 +7,11 @@
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
 #include "src/gameplay/rotator.h"
 #include "src/scenes/round_templates.h"
+#include "src/scenes/template_parts.h"
 #include "src/stage/item_factory.h"
 #include "src/stage/item_h_mover.h"
 #include "src/stage/item_lazer.h"
@@ -27,6 +27,7 @@ using eng::MaterialPtr;
 using eng::Mesh;
 using eng::MeshPtr;
 using eng::SceneObject;
+using TemplateParts::Part;
 
 constexpr Color Gold{1.0f, 0.78f, 0.18f, 1};
 constexpr Color JewelColor{0.30f, 0.95f, 1.0f, 1};
@@ -86,15 +87,6 @@ struct Look {
 const Look& L() {
   static Look look;
   return look;
-}
-
-SceneObject& Part(eng::Scene& s, SceneObject& parent, const char* name, const MeshPtr& mesh,
-                  const MaterialPtr& mat, glm::vec3 pos, glm::vec3 scale) {
-  SceneObject& o = s.CreateObject(name, &parent);
-  o.transform().localPosition = pos;
-  o.transform().localScale = scale;
-  o.AddComponent<eng::MeshRenderer>(mesh, mat);
-  return o;
 }
 
 template <class C>

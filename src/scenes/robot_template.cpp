@@ -6,7 +6,7 @@
 #include "engine/object/templates.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
+#include "src/scenes/template_parts.h"
 
 namespace RobotTemplate {
 namespace {
@@ -15,6 +15,7 @@ using eng::Material;
 using eng::MaterialPtr;
 using eng::Mesh;
 using eng::MeshPtr;
+using TemplateParts::Part;
 
 struct Look {
   MaterialPtr body = Material::Lit(BodyColor);
@@ -37,17 +38,6 @@ struct Look {
 const Look& SharedLook() {
   static Look look;
   return look;
-}
-
-eng::SceneObject& Part(eng::Scene& scene, eng::SceneObject& parent, const char* name,
-                       const MeshPtr& mesh, const MaterialPtr& mat, glm::vec3 pos, glm::vec3 scale,
-                       glm::vec3 euler = {0, 0, 0}) {
-  eng::SceneObject& o = scene.CreateObject(name, &parent);
-  o.transform().localPosition = pos;
-  o.transform().localScale = scale;
-  o.transform().SetLocalEulerAngles(euler);
-  if (mesh) o.AddComponent<eng::MeshRenderer>(mesh, mat);
-  return o;
 }
 
 }  // namespace

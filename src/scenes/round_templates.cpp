@@ -14,6 +14,7 @@
 #include "src/gameplay/force_push.h"
 #include "src/gameplay/rotator.h"
 #include "src/scenes/robot_template.h"
+#include "src/scenes/template_parts.h"
 
 namespace RoundTemplates {
 namespace {
@@ -74,16 +75,6 @@ struct Look {
 const Look& L() {
   static Look look;
   return look;
-}
-
-eng::SceneObject& Solid(eng::Scene& s, eng::SceneObject& parent, const char* name,
-                        const MeshPtr& mesh, const MaterialPtr& mat, glm::vec3 pos,
-                        glm::vec3 scale) {
-  eng::SceneObject& o = s.CreateObject(name, &parent);
-  o.transform().localPosition = pos;
-  o.transform().localScale = scale;
-  o.AddComponent<eng::MeshRenderer>(mesh, mat);
-  return o;
 }
 
 // A slab floating in the sky from z = 0 to 100: the deck, its dark flanks, centre dashes
@@ -241,7 +232,7 @@ eng::SceneObject& BuildDebris(eng::Scene& s, eng::SceneObject* parent) {
   };
   int n = 0;
   for (const Piece& p : pieces) {
-    eng::SceneObject& o = Solid(s, root, "Piece", *p.mesh, *p.mat, p.pos, p.scale);
+    eng::SceneObject& o = TemplateParts::Part(s, root, "Piece", *p.mesh, *p.mat, p.pos, p.scale);
     // Each piece flies off in its own direction.
     o.transform().SetLocalEulerAngles({0, 40.0f * float(n++) - 160.0f, 0});
     auto& body = o.AddComponent<eng::Rigidbody>();
