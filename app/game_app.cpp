@@ -47,9 +47,10 @@ int RunGame(const Options& o) {
     engine.AddSystem<eng::HttpSystem>();
     engine.AddSystem<eng::PhysicsWorld>();
     engine.AddSystem<eng::TweenSystem>();
-    // Headless runs keep the sound timing without opening a device.
-    engine.AddSystem<eng::AudioSystem>(o.headless ? eng::AudioSystem::Backend::Headless
-                                                  : eng::AudioSystem::Backend::OpenAL);
+    // Headless runs, asked for or for want of a display, keep the sound timing without
+    // opening a device.
+    engine.AddSystem<eng::AudioSystem>(render.windowed() ? eng::AudioSystem::Backend::OpenAL
+                                                         : eng::AudioSystem::Backend::Headless);
     eng::ui::Install(engine);  // UI events and the UI's 2D draw list
     RegisterScenes(engine);
     if (!o.stage.empty()) G::stageFileName = o.stage;

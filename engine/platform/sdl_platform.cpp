@@ -55,6 +55,18 @@ std::shared_ptr<SdlWindow> SdlPlatform::OpenWindow(const Config& config, std::st
     return nullptr;
   }
 #endif
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Only the desktops the environment names: SDL would otherwise fall back to its offscreen
+  // driver when the named display cannot be reached, and the game would run unseen. A
+  // driver the user chose stays as it is.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    std::string drivers = wayland && *wayland ? "wayland" : "";
+    if (x11 && *x11) drivers += drivers.empty() ? "x11" : ",x11";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+#endif
   // Touches must not also arrive as mouse clicks, nor clicks as touches.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

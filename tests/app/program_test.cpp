@@ -20,10 +20,11 @@ struct Result {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-Result RunProgram(const std::string& args) {
+// `prefix` goes before the program (an env call).
+Result RunProgram(const std::string& args, const std::string& prefix = "") {
   const std::string bin = std::string(MONOWHEEL_BUILD_DIR) + "/bin/monowheel";
   Result r;
-  FILE* p = popen((Quote(bin) + " " + args + " 2>&1").c_str(), "r");
+  FILE* p = popen((prefix + Quote(bin) + " " + args + " 2>&1").c_str(), "r");
   if (!p) return r;
   char buf[4096];
   size_t n;
@@ -61,6 +62,25 @@ TEST_F(ProgramTest, HeadlessRunOfAFixedNumberOfFramesExitsCleanly) {
   const std::string log = ReadFile(logFile);
   EXPECT_NE(log.find("Engine> start, scene a_loader"), std::string::npos) << log;
   EXPECT_NE(log.find("Engine> ran 120 frames"), std::string::npos) << log;
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoFirstAndPlaysHeadlessAndSilent) {
+  // No forced video or audio driver: nothing may open an unseen window or a sound device.
+  const std::string clean = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u ALSOFT_DRIVERS ";
+  for (const std::string& env : {clean + "-u DISPLAY ", clean + "DISPLAY=:987 "}) {
+    SCOPED_TRACE(env);
+    fs::remove(dir / "run.log");
+    Result r = RunProgram("--frames 30 --fps 60 --log-file " + Quote(dir / "run.log") +
+                              " --data-dir " + Quote(dir / "data"),
+                          env);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.substr(0, r.output.find('\n')),
+              "No display found: running Monowheel headless.")
+        << r.output;
+    for (const char* noise : {"ALSA", "AL lib", "Audio> no audio device", "could not", "error:"})
+      EXPECT_EQ(r.output.find(noise), std::string::npos) << noise << " in:\n" << r.output;
+    EXPECT_NE(ReadFile(dir / "run.log").find("Engine> ran 30 frames"), std::string::npos);
+  }
 }
 
 TEST_F(ProgramTest, UnknownFlagExitsTwoWithTheUsage) {
