@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/render_setup.h"
 #include "engine/anim/tween_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
-#include "engine/platform/folders.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/folders.h"
 #include "engine/platform/http_system.h"
 #include "engine/random/random.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
-#include "app/render_setup.h"
 #include "src/autoplay/autoplay_driver.h"
 #include "src/config/files_tool.h"
 #include "src/core/event/game_event_system.h"
@@ -24,8 +24,8 @@
 #include "src/scenes/scenes.h"
 
 int RunGame(const Options& o) {
-  auto fileSink = std::make_shared<eng::log::FileSink>(o.logFile.empty() ? eng::log::DefaultLogFilePath()
-                                                                         : o.logFile);
+  auto fileSink = std::make_shared<eng::log::FileSink>(
+      o.logFile.empty() ? eng::log::DefaultLogFilePath() : o.logFile);
   if (fileSink->ok()) eng::log::AddSink(fileSink);
   if (!o.dataDir.empty()) eng::Folders::SetDataDir(o.dataDir);
   if (!o.packageDir.empty()) eng::Folders::SetPackageDir(o.packageDir);

@@ -15,7 +15,7 @@ public:
   virtual void OnPhysics(Engine&) {}         // physics step and trigger contacts
   virtual void OnTasks(Engine&) {}           // tweens, after the timed tasks
   virtual void OnRender(Engine&) {}
-  virtual void OnFrameEnd(Engine&) {}        // after destroys and the scene switch
+  virtual void OnFrameEnd(Engine&) {}  // after destroys and the scene switch
   virtual void OnSceneUnloading(Engine&, Scene&) {}
   virtual void OnSceneLoaded(Engine&, Scene&) {}
 };

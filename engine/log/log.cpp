@@ -25,9 +25,12 @@ State& S() {
 
 const char* LevelName(Level level) {
   switch (level) {
-    case Level::Info: return "info";
-    case Level::Warning: return "warning";
-    case Level::Error: return "error";
+    case Level::Info:
+      return "info";
+    case Level::Warning:
+      return "warning";
+    case Level::Error:
+      return "error";
   }
   return "?";
 }
@@ -40,7 +43,8 @@ void Write(Level level, std::string_view line) {
     sinks = S().sinks;
     toStderr = S().stderrOn && level >= S().stderrLevel;
   }
-  if (toStderr) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(line.size()), line.data());
+  if (toStderr)
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(line.size()), line.data());
   for (auto& s : sinks) s->Write(level, line);
 }
 

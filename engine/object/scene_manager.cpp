@@ -19,7 +19,8 @@ std::vector<std::string> SceneManager::Names() const {
 
 void SceneManager::Load(const std::string& name) {
   if (!Has(name)) {
-    log::Error("SceneManager> no scene named '" + name + "': register it with SceneManager::Register");
+    log::Error("SceneManager> no scene named '" + name +
+               "': register it with SceneManager::Register");
     return;
   }
   pending_ = name;
@@ -35,7 +36,8 @@ bool SceneManager::ApplyPending() {
 bool SceneManager::LoadNow(const std::string& name) {
   auto it = builders_.find(name);
   if (it == builders_.end()) {
-    log::Error("SceneManager> no scene named '" + name + "': register it with SceneManager::Register");
+    log::Error("SceneManager> no scene named '" + name +
+               "': register it with SceneManager::Register");
     return false;
   }
   if (onUnloading) onUnloading(*active_);

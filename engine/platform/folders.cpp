@@ -46,7 +46,8 @@ const std::string& PackageDir() {
     } else {
       std::error_code ec;
       auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-      gPackage = WithSlash(((ec ? std::filesystem::current_path() : exe.parent_path()) / "package").string());
+      gPackage = WithSlash(
+          ((ec ? std::filesystem::current_path() : exe.parent_path()) / "package").string());
     }
   }
   return gPackage;

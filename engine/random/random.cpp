@@ -14,7 +14,9 @@ std::mt19937& Gen() {
 
 void Seed(uint32_t seed) { Gen().seed(seed); }
 
-float value() { return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(Gen()); }
+float value() {
+  return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(Gen());
+}
 
 float Range(float min, float max) { return min + (max - min) * value(); }
 

@@ -33,7 +33,11 @@ public:
   void Tick() override { ++ticks_; }
   bool IsFixed() const override { return true; }
   double step() const { return step_; }
-  void SetStep(double step) { offset_ = Now(); ticks_ = 0; step_ = step; }
+  void SetStep(double step) {
+    offset_ = Now();
+    ticks_ = 0;
+    step_ = step;
+  }
   // Tests may move time on by hand, as a long hitch would.
   void Skip(double seconds) { offset_ += seconds; }
 
