@@ -21,7 +21,9 @@
 
 namespace {
 
-const std::string ShippedDir = std::string(MONOWHEEL_SOURCE_DIR) + "/data/package/";
+// The package folder the build lays out beside the program: the shipped files plus what the
+// build generates (sprite atlas, sounds, font), as a player's copy has them.
+const std::string ShippedDir = std::string(MONOWHEEL_BUILD_DIR) + "/bin/package/";
 
 std::string ReadShipped(const std::string& name) {
   std::ifstream in(ShippedDir + name, std::ios::binary);
