@@ -1,0 +1,281 @@
+#include "src/autoplay/route_planner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object/scene_object.h"
+#include "engine/physics/collider.h"
+#include "src/gameplay/player_mover.h"
+#include "src/gameplay/trip_manager.h"
+#include "src/stage/item_h_mover.h"
+#include "src/stage/item_lazer.h"
+#include "src/stage/item_walk_ball.h"
+#include "src/stage/stage.h"
+#include "src/stage/stage_group_info.h"
+
+namespace {
+
+constexpr float Rad = TripManager::PlayerRad;
+// A cell the robot would crash in; earlier crashes weigh more, so that a route with no way
+// out at least puts the crash off and leaves later plans a chance.
+constexpr float Crash = 1e5f;
+// Most a cell of the margin band costs, next to the obstacle.
+constexpr float NearCost = 4.0f;
+constexpr float CoinValue = 10.0f;
+// A started group pays twice: finishing it is what makes balls.
+constexpr float StartedGroupMul = 2.0f;
+// Coins are counted as caught only well inside their pick-up reach.
+constexpr float CoinReach = 0.4f;
+constexpr float LaneChangeCost = 0.3f;
+// Ending near the middle leaves room for what comes next.
+constexpr float EndOffCentreCost = 0.4f;
+
+}  // namespace
+
+float RoutePlanner::Route::RowFrameX(float frame) const {
+  if (x.empty()) return 0;
+  float r = std::clamp(frame / float(RowFrames), 0.0f, float(x.size() - 1));
+  size_t i = size_t(r);
+  if (i + 1 >= x.size()) return x.back();
+  float t = r - float(i);
+  return x[i] + (x[i + 1] - x[i]) * t;
+}
+
+std::pair<int, int> RoutePlanner::FramesNear(float zLo, float zHi) const {
+  auto lo = std::lower_bound(z_.begin(), z_.end(), zLo);
+  auto hi = std::upper_bound(lo, z_.end(), zHi);
+  return {int(lo - z_.begin()), int(hi - z_.begin())};
+}
+
+void RoutePlanner::MarkLanes(int row, float lo, float hi, float nearLo, float nearHi) {
+  float crash = Crash * (2.0f - float(row) / float(Rows));
+  int first = std::max(0, int(std::ceil((nearLo - left_) / LaneStep)));
+  int last = std::min(lanes_ - 1, int(std::floor((nearHi - left_) / LaneStep)));
+  for (int i = first; i <= last; ++i) {
+    float x = LaneX(i);
+    float c;
+    if (x > lo && x < hi)
+      c = crash;
+    else if (x <= lo)
+      c = NearCost * (x - nearLo) / std::max(lo - nearLo, 1e-3f);
+    else
+      c = NearCost * (nearHi - x) / std::max(nearHi - hi, 1e-3f);
+    float& cell = Cost(row, i);
+    cell = std::max(cell, c);
+  }
+}
+
+void RoutePlanner::MarkCircle(int f, float cx, float cz, float reach) {
+  float dz = std::abs(z_[size_t(f)] - cz);
+  float outer = reach + SoftMargin;
+  if (dz >= outer) return;
+  float hard = dz < reach ? std::sqrt(reach * reach - dz * dz) : 0.0f;
+  float soft = std::sqrt(outer * outer - dz * dz);
+  for (int row = std::max(0, (f - Slack + RowFrames - 1) / RowFrames);
+       row < Rows && row * RowFrames <= f + Slack; ++row) {
+    if (hard > 0)
+      MarkLanes(row, cx - hard, cx + hard, cx - soft, cx + soft);
+    else
+      MarkLanes(row, cx, cx, cx - soft, cx + soft);
+  }
+}
+
+void RoutePlanner::MarkBox(int f, float cx, float cz, float hx, float hz) {
+  float dz = std::abs(z_[size_t(f)] - cz);
+  float reachZ = hz + Rad + HardMargin, reachX = hx + Rad + HardMargin;
+  if (dz >= reachZ + SoftMargin) return;
+  bool hit = dz < reachZ;
+  for (int row = std::max(0, (f - Slack + RowFrames - 1) / RowFrames);
+       row < Rows && row * RowFrames <= f + Slack; ++row) {
+    if (hit)
+      MarkLanes(row, cx - reachX, cx + reachX, cx - reachX - SoftMargin, cx + reachX + SoftMargin);
+    else
+      MarkLanes(row, cx, cx, cx - reachX, cx + reachX);
+  }
+}
+
+void RoutePlanner::AddCoin(const glm::vec3& at, float value) {
+  // The row in which the robot is nearest the coin along the road.
+  int best = -1;
+  float bestDz = 0.5f;
+  for (int row = 1; row < Rows; ++row) {
+    float dz = std::abs(z_[size_t(row * RowFrames)] - at.z);
+    if (dz < bestDz) {
+      bestDz = dz;
+      best = row;
+    }
+  }
+  if (best < 0) return;
+  value *= 1.0f - 0.5f * float(best) / float(Rows);
+  for (int i = 0; i < lanes_; ++i)
+    if (std::abs(LaneX(i) - at.x) < CoinReach) gain_[size_t(best * lanes_ + i)] += value;
+}
+
+void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
+  const int frames = Frames();
+  if (auto* wb = dynamic_cast<ItemWalkBall*>(&item)) {
+    glm::vec3 a = wb->APos(), b = wb->BPos();
+    float post = wb->tumbaCollisionRad + Rad + HardMargin;
+    float ball = wb->ballCollisionRad + Rad + HardMargin;
+    float pad = ball + SoftMargin;
+    auto [first, last] = FramesNear(std::min(a.z, b.z) - pad, std::max(a.z, b.z) + pad);
+    for (int f = first; f < last; ++f) {
+      MarkCircle(f, a.x, a.z, post);
+      MarkCircle(f, b.x, b.z, post);
+      glm::vec3 at = wb->BallPosAt(now + double(f) * frameTime);
+      MarkCircle(f, at.x, at.z, ball);
+    }
+    return;
+  }
+  if (auto* lz = dynamic_cast<ItemLazer*>(&item)) {
+    glm::vec3 a = lz->APos(), b = lz->BPos();
+    float post = lz->tumbaCollisionRad + Rad + HardMargin;
+    // The beam as a chain of circles a tenth of a unit apart.
+    float beam = ItemLazer::BeamHalfWidth + Rad + HardMargin + 0.05f;
+    glm::vec2 a2(a.x, a.z), d(b.x - a.x, b.z - a.z);
+    int links = lz->mSinglePlace ? 0 : int(std::ceil(glm::length(d) / 0.1f));
+    float pad = std::max(post, beam) + SoftMargin;
+    auto [first, last] = FramesNear(std::min(a.z, b.z) - pad, std::max(a.z, b.z) + pad);
+    for (int f = first; f < last; ++f) {
+      MarkCircle(f, a.x, a.z, post);
+      MarkCircle(f, b.x, b.z, post);
+      for (int i = 0; i <= links; ++i) {
+        glm::vec2 p = a2 + d * (float(i) / float(std::max(links, 1)));
+        MarkCircle(f, p.x, p.y, beam);
+      }
+    }
+    return;
+  }
+  auto colliders = item.sceneObject().GetComponentsInChildren<eng::Collider>();
+  if (auto* mover = dynamic_cast<ItemHMover*>(&item); mover && !colliders.empty()) {
+    // Step a copy of the post by its own rule, frame by frame, turning where it turns.
+    eng::Bounds bb = eng::BoundsOf(colliders.front()->GetWorldShape());
+    float hx = 0.5f * (bb.max.x - bb.min.x), hz = 0.5f * (bb.max.z - bb.min.z);
+    float ox = 0.5f * (bb.min.x + bb.max.x) - mover->mCurPoint;
+    float cz = 0.5f * (bb.min.z + bb.max.z);
+    float cur = mover->mCurPoint, dir = mover->mDir;
+    for (int f = 0; f < frames; ++f) {
+      MarkBox(f, cur + ox, cz, hx, hz);
+      cur += dir * frameTime;
+      if (dir < 0 && cur < mover->mMinX) {
+        dir = -dir;
+        cur = mover->mMinX;
+      } else if (dir >= 0 && cur > mover->mMaxX) {
+        dir = -dir;
+        cur = mover->mMaxX;
+      }
+    }
+    return;
+  }
+  if (!colliders.empty()) {
+    for (eng::Collider* c : colliders) {
+      eng::Bounds bb = eng::BoundsOf(c->GetWorldShape());
+      glm::vec3 mid = 0.5f * (bb.min + bb.max), half = 0.5f * (bb.max - bb.min);
+      float pad = half.z + Rad + HardMargin + SoftMargin;
+      auto [first, last] = FramesNear(mid.z - pad, mid.z + pad);
+      for (int f = first; f < last; ++f) MarkBox(f, mid.x, mid.z, half.x, half.z);
+    }
+    return;
+  }
+  // Anything else that tests contact itself: ask it about each lane of each row.
+  UpdateData probe;
+  probe.playerRad = Rad + HardMargin;
+  for (int row = 0; row < Rows; ++row)
+    for (int i = 0; i < lanes_; ++i) {
+      probe.playerPos = {LaneX(i), z_[size_t(row * RowFrames)]};
+      if (item.XCollision(probe))
+        MarkLanes(row, LaneX(i) - 0.01f, LaneX(i) + 0.01f, LaneX(i), LaneX(i));
+    }
+}
+
+RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, const PlayerMover& bot, float frameTime,
+                                       double now) {
+  Route route;
+  left_ = stage.LeftBorder;
+  lanes_ = std::max(1, int(std::floor((stage.RightBorder - left_) / LaneStep + 1e-3f)) + 1);
+  glm::vec3 p = bot.position();
+
+  // Where the robot will be along the road, by its own speed-up rule.
+  const BotInfo& info = bot.botInfo;
+  float base = bot.speedBase01(), speed = bot.levelSpeed(), z = p.z;
+  z_.assign(size_t(Frames()), 0.0f);
+  for (int f = 0; f < Frames(); ++f) {
+    z_[size_t(f)] = z;
+    base = std::clamp(base + info.BaseAccel * frameTime, 0.0f, 1.0f);
+    float target = info.LongTapVSpeedAdd + info.BaseSpeed * base;
+    speed = (speed + info.ShiftTension * (target - speed) * frameTime) * bot.speedModFinish();
+    z += speed * frameTime;
+  }
+  float nearZ = z_.front() - 2.0f, farZ = z_.back() + 2.0f;
+
+  size_t cells = size_t(Rows * lanes_);
+  cost_.assign(cells, 0.0f);
+  gain_.assign(cells, 0.0f);
+  for (const auto& h : stage.instancedItemList()) {
+    IMapItem* item = h->go.Get();
+    if (!item) continue;
+    MAP_ITEM_TYPE type = item->itemType();
+    if (type == MAP_ITEM_TYPE::COIN || type == MAP_ITEM_TYPE::JEWEL) {
+      float value = CoinValue;
+      if (auto g = h->group(); g && g->CurrCount < g->MaxCount) value *= StartedGroupMul;
+      AddCoin(item->pos(), value);
+      continue;
+    }
+    if (type != MAP_ITEM_TYPE::BLOCK) continue;
+    float lo = h->pos.z, hi = h->pos.z;
+    if (auto* lz = dynamic_cast<ItemLazer*>(item)) {
+      lo = std::min(lz->APos().z, lz->BPos().z);
+      hi = std::max(lz->APos().z, lz->BPos().z);
+    } else if (auto* wb = dynamic_cast<ItemWalkBall*>(item)) {
+      lo = std::min(wb->APos().z, wb->BPos().z);
+      hi = std::max(wb->APos().z, wb->BPos().z);
+    }
+    if (hi < nearZ || lo > farZ) continue;
+    AddItem(*item, frameTime, now);
+  }
+
+  // Cheapest path from the robot's lane, a few lanes sideways at most per row. Lanes not
+  // reached keep a cost far above any crash, so no test for them is needed.
+  const float unreached = 1e30f;
+  int shift = std::max(1, int(MaxSideSpeed * float(RowFrames) * frameTime / LaneStep + 1e-3f));
+  int start = std::clamp(int(std::lround((p.x - left_) / LaneStep)), 0, lanes_ - 1);
+  total_.assign(cells, unreached);
+  from_.assign(cells, 0);
+  total_[size_t(start)] = cost_[size_t(start)];
+  for (int row = 1; row < Rows; ++row) {
+    const float* prev = &total_[size_t((row - 1) * lanes_)];
+    float* cur = &total_[size_t(row * lanes_)];
+    int* from = &from_[size_t(row * lanes_)];
+    for (int o = -shift; o <= shift; ++o) {
+      float step = LaneChangeCost * float(std::abs(o));
+      for (int j = std::max(0, -o); j < std::min(lanes_, lanes_ - o); ++j) {
+        float t = prev[j + o] + step;
+        bool better = t < cur[j];
+        cur[j] = better ? t : cur[j];
+        from[j] = better ? j + o : from[j];
+      }
+    }
+    const float* c = &cost_[size_t(row * lanes_)];
+    const float* g = &gain_[size_t(row * lanes_)];
+    for (int j = 0; j < lanes_; ++j) cur[j] += c[j] - g[j];
+  }
+  int end = start;
+  float bestEnd = unreached;
+  for (int j = 0; j < lanes_; ++j) {
+    float t = total_[size_t((Rows - 1) * lanes_ + j)] + EndOffCentreCost * std::abs(LaneX(j));
+    if (t < bestEnd) {
+      bestEnd = t;
+      end = j;
+    }
+  }
+  route.x.assign(size_t(Rows), 0.0f);
+  bool crash = false;
+  for (int row = Rows - 1, j = end; row >= 0; --row) {
+    route.x[size_t(row)] = LaneX(j);
+    crash = crash || cost_[size_t(row * lanes_ + j)] >= Crash;
+    if (row > 0) j = from_[size_t(row * lanes_ + j)];
+  }
+  route.x[0] = p.x;
+  route.clear = !crash;
+  return route;
+}
