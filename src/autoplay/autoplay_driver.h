@@ -13,7 +13,7 @@ public:
   // The finger the driver uses; far from the ids a mouse or touch screen gives.
   static constexpr int64_t FingerId = 0x5eed;
   // Frames between two plans.
-  int replanEvery = 2;
+  int replanEvery = 4;
 
   void OnPlatformEvents(eng::Engine& engine) override;
   void OnSceneUnloading(eng::Engine&, eng::Scene&) override { Reset(); }
