@@ -452,48 +452,33 @@ void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pas
   glUniform3f(mesh.camPos, pass.position.x, pass.position.y, pass.position.z);
   SetVec3(mesh.fogColor, pass.fogColor);
 
-  // Opaque: runs of the same material and mesh become one instanced draw.
+  // Runs of the same mesh and material become one instanced draw; instances are drawn in
+  // order, so the far-to-near order of the transparent list holds too.
+  size_t inst = 0;
+  auto drawRuns = [&](const auto& items) {
+    for (size_t i = 0; i < items.size();) {
+      const DrawItem& it = items[i];
+      if (!it.mesh) {
+        DrawBatch(pass, it);
+        ++i;
+        continue;
+      }
+      size_t j = i + 1;
+      while (j < items.size() && items[j].mesh == it.mesh && items[j].material == it.material) ++j;
+      UseProgram(mesh.id);
+      DrawMeshRun(pass, items, i, j, inst, frame);
+      inst += j - i;
+      i = j;
+    }
+  };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  size_t inst = 0;
-  for (size_t i = 0; i < pass.opaque.size();) {
-    const DrawItem& it = pass.opaque[i];
-    if (!it.mesh) {
-      DrawBatch(pass, it);
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    while (j < pass.opaque.size() && pass.opaque[j].mesh == it.mesh &&
-           pass.opaque[j].material == it.material)
-      ++j;
-    UseProgram(mesh.id);
-    DrawMeshRun(pass, pass.opaque, i, j, inst, frame);
-    inst += j - i;
-    i = j;
-  }
-  // Transparent: far to near, one by one, blended, depth tested but not written.
+  drawRuns(pass.opaque);
+  // Transparent: far to near, blended, depth tested but not written.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  // Neighbours in that order with the same mesh and material go as one instanced draw:
-  // instances are drawn in order, so the blending order holds.
-  for (size_t i = 0; i < pass.transparent.size();) {
-    const DrawItem& it = pass.transparent[i];
-    if (!it.mesh) {
-      DrawBatch(pass, it);
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    while (j < pass.transparent.size() && pass.transparent[j].mesh == it.mesh &&
-           pass.transparent[j].material == it.material)
-      ++j;
-    UseProgram(mesh.id);
-    DrawMeshRun(pass, pass.transparent, i, j, inst, frame);
-    inst += j - i;
-    i = j;
-  }
+  drawRuns(pass.transparent);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
