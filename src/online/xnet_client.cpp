@@ -89,9 +89,18 @@ std::string XNetClient::CommandUrl(const std::string& address, const std::string
 
 std::string XNetClient::FileUrl(const std::string& address, const std::string& prefix,
                                 const std::string& fname) {
-  std::string host = eng::http::UrlHost(address);
-  if (ServerSettings::filePort != 80) host += ":" + std::to_string(ServerSettings::filePort);
-  return "http://" + host + "/" + EncodePath(prefix) + "/" + EncodePath(fname);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely on "literal" + string chains here.
+  std::string url = "http://";
+  url += eng::http::UrlHost(address);
+  if (ServerSettings::filePort != 80) {
+    url += ':';
+    url += std::to_string(ServerSettings::filePort);
+  }
+  url += '/';
+  url += EncodePath(prefix);
+  url += '/';
+  url += EncodePath(fname);
+  return url;
 }
 
 void XNetClient::POST2(const std::string& cmd, const eng::Json& param, JsonHandler onSuccess,
