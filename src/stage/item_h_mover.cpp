@@ -21,7 +21,9 @@ void ItemHMover::Start() {
 std::string ItemHMover::FloorLabelText(float dir) {
   char buf[32];
   auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(dir * 0.5f)).ptr;
-  return std::string(dir > 0 ? "R" : "L") + std::string(buf, end);
+  std::string label(1, dir > 0 ? 'R' : 'L');
+  label.append(buf, end);
+  return label;
 }
 
 void ItemHMover::Init(const eng::Json& param) {

@@ -232,8 +232,9 @@ TEST(CommandLimits, RegisterAndUploadAreRateLimitedPerAddress) {
   ServerProcess server(dir.path(), {"--rate-burst", "3", "--rate-per-minute", "1"});
   auto registerOnce = [&](int i) {
     return Get(server.commandPort(),
-               CommandTarget(
-                   Envelope("REGISTER", {{"name", "n"}, {"google_id", "g" + std::to_string(i)}})));
+               CommandTarget(Envelope(
+                   "REGISTER",
+                   {{"name", "n"}, {"google_id", std::string("g").append(std::to_string(i))}})));
   };
   for (int i = 0; i < 3; ++i) EXPECT_EQ(registerOnce(i).status, 200) << i;
   RawReply limited = registerOnce(3);
