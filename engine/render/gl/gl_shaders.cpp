@@ -12,6 +12,16 @@ std::string ShaderPrefix(bool es) {
 
 namespace {
 
+// The info log of a shader or a program, read with its pair of GL calls.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+  GLint len = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> info(size_t(len > 1 ? len : 1), '\0');
+  getLog(object, len, nullptr, info.data());
+  return info.data();
+}
+
 GLuint Compile(const char* name, GLenum kind, const std::string& source) {
   GLuint s = glCreateShader(kind);
   const char* text = source.c_str();
@@ -20,12 +30,9 @@ GLuint Compile(const char* name, GLenum kind, const std::string& source) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> info(size_t(len > 1 ? len : 1), '\0');
-    glGetShaderInfoLog(s, len, nullptr, info.data());
     log::Error(std::string("Render> shader ") + name +
-               (kind == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + info.data());
+               (kind == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") +
+               InfoLog(s, glGetShaderiv, glGetShaderInfoLog));
     glDeleteShader(s);
     return 0;
   }
@@ -52,11 +59,8 @@ GLuint BuildProgram(const char* name, const std::string& prefix, const char* ver
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> info(size_t(len > 1 ? len : 1), '\0');
-    glGetProgramInfoLog(p, len, nullptr, info.data());
-    log::Error(std::string("Render> shader ") + name + " (link): " + info.data());
+    log::Error(std::string("Render> shader ") + name +
+               " (link): " + InfoLog(p, glGetProgramiv, glGetProgramInfoLog));
     glDeleteProgram(p);
     return 0;
   }
