@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -46,8 +47,10 @@ TEST(Crash, EveryAnsweredUploadSurvivesSigkill) {
       }
     });
   }
-  // Kill it in the middle of the burst, with requests still coming.
-  while (true) {
+  // Kill it in the middle of the burst, with requests still coming. A server that answers
+  // nothing must fail the test, not hang it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
     {
       std::lock_guard lock(mu);
       if (answered.size() >= 40) break;
