@@ -38,6 +38,7 @@ bool Engine::HasCurrent() { return gCurrent != nullptr; }
 bool Engine::Boot(const std::string& firstScene) { return scenes_.LoadNow(firstScene); }
 
 void Engine::RunFrame() {
+  scheduler_.BeginFrame();
   input_.BeginFrame();
   for (auto& s : systems_) s->OnPlatformEvents(*this);
   std::vector<std::function<void(Input&)>> injected;

@@ -1,11 +1,15 @@
 #include "engine/core/scheduler.h"
 
+#include <algorithm>
+
 #include "engine/core/safe_call.h"
 
 namespace eng {
 
 void Scheduler::RunFrame() {
-  size_t n = steps_.size();
+  // Steps added since the frame began already had their turn this frame.
+  size_t n = std::min(due_, steps_.size());
+  due_ = 0;
   size_t keep = 0;
   for (size_t i = 0; i < n; ++i) {
     bool again = false;
@@ -14,7 +18,7 @@ void Scheduler::RunFrame() {
     SafeCall("Scheduler", [&] { again = step(); });
     if (again) steps_[keep++] = std::move(step);
   }
-  // Steps added during the pass sit after n; slide them down behind the survivors.
+  // Steps added this frame sit after n; slide them down behind the survivors.
   size_t total = steps_.size();
   for (size_t i = n; i < total; ++i) steps_[keep++] = std::move(steps_[i]);
   steps_.resize(keep);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/component.h"
+#include "engine/time/time.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -168,6 +170,58 @@ TEST_F(MTaskTest, ProgressWithADyingOwnerKeepsItsTimingButCallsNoMore) {
   Frames(40);
   EXPECT_EQ(engine().scheduler().size(), 0u);
   EXPECT_EQ(completed, 0);
+}
+
+// Starts a half-second progress task from one phase of a frame, as the game's components
+// do, and notes the frame of every call.
+struct ProgressStarter : eng::Component {
+  enum class Phase { Start, Update, LateUpdate };
+  Phase phase = Phase::Update;
+  long long startFrame = -1, completeFrame = -1;
+  int completions = 0;
+  std::vector<long long> frames;
+  std::vector<float> values;
+
+  void Begin(Phase now) {
+    if (now != phase || startFrame >= 0) return;
+    startFrame = eng::Time::frameCount();
+    MTask::Run(
+        0, 0.5f,
+        [this](float f) {
+          frames.push_back(eng::Time::frameCount());
+          values.push_back(f);
+        },
+        [this] {
+          ++completions;
+          completeFrame = eng::Time::frameCount();
+        });
+  }
+  void Start() override { Begin(Phase::Start); }
+  void Update() override { Begin(Phase::Update); }
+  void LateUpdate() override { Begin(Phase::LateUpdate); }
+};
+
+TEST_F(MTaskTest, ProgressStartedInsideAFrameStepsOncePerFrameFromThatFrame) {
+  using Phase = ProgressStarter::Phase;
+  for (Phase phase : {Phase::Start, Phase::Update, Phase::LateUpdate}) {
+    SCOPED_TRACE(int(phase));
+    auto& p = scene().CreateObject("starter").AddComponent<ProgressStarter>();
+    p.phase = phase;
+    Frames(60);
+    ASSERT_GE(p.startFrame, 0);
+    ASSERT_FALSE(p.frames.empty());
+    EXPECT_EQ(p.frames.front(), p.startFrame);
+    for (size_t i = 1; i < p.frames.size(); ++i)
+      ASSERT_EQ(p.frames[i], p.frames[i - 1] + 1) << "call " << i;  // one step in each frame
+    EXPECT_NEAR(double(p.frames.size()), 30.0, 1.0);
+    // Each frame adds one 1/60 s delta to the half second.
+    for (size_t i = 0; i < p.values.size(); ++i)
+      EXPECT_NEAR(p.values[i], float(i) / 30.0f, 1e-4f) << "call " << i;
+    EXPECT_LT(p.values.back(), 1.0f);
+    EXPECT_EQ(p.completions, 1);
+    EXPECT_EQ(p.completeFrame, p.frames.back() + 1);
+    EXPECT_EQ(engine().scheduler().size(), 0u);
+  }
 }
 
 TEST_F(MTaskTest, TasksRunOnTheRealClock) {

@@ -14,10 +14,16 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST(Scheduler, StepsAddedDuringAPassWaitForTheNextAndErrorsEndOnlyTheirStep) {
+TEST(Scheduler, StepsAddedDuringAFrameWaitForTheNextAndErrorsEndOnlyTheirStep) {
   eng::log::ScopedCapture log;
   eng::Scheduler s;
   std::vector<std::string> calls;
+  auto once = [&](std::string name) {
+    return [&calls, name] {
+      calls.push_back(name);
+      return false;
+    };
+  };
   int left = 2;
   s.Add([&] {
     calls.push_back("counted");
@@ -26,19 +32,21 @@ TEST(Scheduler, StepsAddedDuringAPassWaitForTheNextAndErrorsEndOnlyTheirStep) {
   s.Add([&]() -> bool { throw std::runtime_error("step failed"); });
   s.Add([&] {
     calls.push_back("spawner");
-    s.Add([&] {
-      calls.push_back("spawned");
-      return false;
-    });
+    s.Add(once("spawned"));
     return false;
   });
+  s.BeginFrame();
+  s.Add(once("before the pass"));  // as from an Update of the same frame
   s.RunFrame();
+  s.Add(once("after the pass"));  // as from a LateUpdate
+  s.RunFrame();                   // a second pass in one frame runs nothing
   EXPECT_THAT(calls, ElementsAre("counted", "spawner"));
   EXPECT_EQ(log->Count(eng::log::Level::Error, "step failed"), 1);
-  EXPECT_EQ(s.size(), 2u);
+  EXPECT_EQ(s.size(), 4u);
   calls.clear();
+  s.BeginFrame();
   s.RunFrame();
-  EXPECT_THAT(calls, ElementsAre("counted", "spawned"));
+  EXPECT_THAT(calls, ElementsAre("counted", "before the pass", "spawned", "after the pass"));
   EXPECT_EQ(s.size(), 0u);
 }
 
