@@ -138,7 +138,13 @@ private:
     explicit FireScope(MEventHandler& handler) : h(handler) { ++h.depth_; }
     ~FireScope() {
       if (--h.depth_ > 0) return;
-      // Close the gap left by the dropped entries (also after an error mid-way).
+      // A handler's error ended the pass early: the dead it did not reach go as well, so
+      // the list is left purged as a whole.
+      auto rest = h.actList.begin() + h.next_;
+      h.actList.erase(std::remove_if(rest, h.actList.end(),
+                                     [](const SubsriberInfo<T>& e) { return !e.carryOject; }),
+                      h.actList.end());
+      // Close the gap left by the dropped entries.
       h.actList.erase(h.actList.begin() + h.kept_, h.actList.begin() + h.next_);
       h.kept_ = h.next_ = 0;
       if (h.pendingCancel_) {

@@ -125,16 +125,22 @@ TEST_F(EventHandlerTest, ChangesToLaterEntriesDuringAFire) {
 }
 
 TEST_F(EventHandlerTest, HandlerErrorEndsTheFireAndReachesTheCaller) {
-  eng::ObjectRef o = Owner();
+  eng::ObjectRef o = Owner(), deadBefore = Owner(), deadAfter = Owner();
   bool fail = true;
+  channel.AddListener(deadBefore, Of(c));
   channel.AddListener(o, Of(a));
   channel.AddListener(o, Handler([&](int) {
                         if (fail) throw std::runtime_error("handler broke");
                       }));
+  channel.AddListener(deadAfter, Of(c));
   channel.AddListener(o, Of(b));
+  Kill(deadBefore);
+  Kill(deadAfter);
   EXPECT_THROW(channel.FireEvent(1), std::runtime_error);
   EXPECT_THAT(gCalls, ElementsAre("a1"));
-  EXPECT_EQ(channel.actList.size(), 3u);
+  // The list is left purged: the dead on both sides of the failing handler are gone.
+  ASSERT_EQ(channel.actList.size(), 3u);
+  for (const auto& e : channel.actList) EXPECT_EQ(e.carryOject, o);
   fail = false;
   gCalls.clear();
   channel.FireEvent(2);
