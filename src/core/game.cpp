@@ -39,7 +39,7 @@ void Game::OnVictory() {
   if (G::isTutorEnable && num == 1) {
     ConfDB::stat.tutor_complete = 1;
     try {
-      SocialSdk::LogAppEvent("fb_mobile_tutorial_completion");
+      SocialSdk::LogAppEvent("fb_mobile_tutorial_completion", 1.0f, {{"fb_success", true}});
       eng::log::Info("FB> Send TutorComplete. OK");
     } catch (const std::exception& e) {
       eng::log::Error(std::string("FB> Send TutorComplete err. ") + e.what());

@@ -14,11 +14,18 @@
 namespace sdk {
 
 void AppendEvent(const std::string& sdkName, const std::string& name, const Props& props) {
+  eng::Json fields = eng::Json::object();
+  for (const auto& [k, v] : props) fields[k] = v;
+  AppendEvent(sdkName, name, fields, std::nullopt);
+}
+
+void AppendEvent(const std::string& sdkName, const std::string& name, const eng::Json& props,
+                 std::optional<double> value) {
   eng::Json line = eng::Json::object();
   line["sdk"] = sdkName;
   line["name"] = name;
-  line["props"] = eng::Json::object();
-  for (const auto& [k, v] : props) line["props"][k] = v;
+  line["props"] = props.is_object() ? props : eng::Json::object();
+  if (value) line["value"] = *value;
   double now =
       std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   line["time"] = now;

@@ -15,4 +15,7 @@ void SocialSdk::Init() {
 
 bool SocialSdk::initialised() { return gInitialised; }
 
-void SocialSdk::LogAppEvent(const std::string& name) { sdk::AppendEvent("social", name); }
+void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
+                            const eng::Json& parameters) {
+  sdk::AppendEvent("social", name, parameters, valueToSum);
+}
