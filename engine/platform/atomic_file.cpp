@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,19 @@ std::string ErrnoText(const std::string& what, const std::string& path) {
   return what + " '" + path + "': " + std::strerror(errno);
 }
 
+// WriteFileAtomic's temporary names: "<target>.tmp." and mkstemp's six characters.
+constexpr std::string_view TempMark = ".tmp.";
+constexpr size_t TempSuffixLen = 6;
+
+bool IsTempName(const std::string& name) {
+  if (name.size() < TempMark.size() + TempSuffixLen + 1) return false;
+  size_t mark = name.size() - TempSuffixLen - TempMark.size();
+  if (name.compare(mark, TempMark.size(), TempMark) != 0) return false;
+  for (size_t i = name.size() - TempSuffixLen; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
 std::string FolderOf(const std::string& path) {
   auto parent = std::filesystem::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
@@ -27,7 +41,7 @@ std::string FolderOf(const std::string& path) {
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error,
                      bool syncFolder) {
   std::string folder = FolderOf(path);
-  std::string tmpl = path + ".tmp.XXXXXX";
+  std::string tmpl = path + std::string(TempMark) + std::string(TempSuffixLen, 'X');
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = mkstemp(name.data());
@@ -98,13 +112,42 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& error
   return true;
 }
 
-std::string KeepBrokenFile(const std::string& path) {
+namespace {
+
+// "<path>.broken", or the first free "<path>.broken.N".
+std::string FreeBrokenName(const std::string& path) {
   std::error_code ec;
   std::string target = path + ".broken";
   for (int n = 2; std::filesystem::exists(target, ec); ++n)
     target = path + ".broken." + std::to_string(n);
+  return target;
+}
+
+}  // namespace
+
+std::string KeepBrokenFile(const std::string& path) {
+  std::error_code ec;
+  std::string target = FreeBrokenName(path);
   std::filesystem::rename(path, target, ec);
   return ec ? std::string() : target;
+}
+
+std::string KeepBrokenCopy(const std::string& path, std::string_view data) {
+  std::string target = FreeBrokenName(path), error;
+  return WriteFileAtomic(target, data, error) ? target : std::string();
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int removed = 0;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc) || !IsTempName(it->path().filename().string())) continue;
+    if (fs::remove(it->path(), fileEc)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace eng

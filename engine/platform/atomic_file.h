@@ -21,5 +21,12 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& error
 // Moves a damaged file aside as "<path>.broken" ("<path>.broken.2", ... when taken) so
 // nothing is lost; returns the new name, or empty when the rename failed.
 std::string KeepBrokenFile(const std::string& path);
+// The same name, for a copy of `data` (what `path` held) while `path` itself stays.
+std::string KeepBrokenCopy(const std::string& path, std::string_view data);
+
+// Deletes what killed writes left behind in `folder` and below: the temporary files of
+// WriteFileAtomic. Only for a start-up, before this process writes anything there (one
+// process per data folder); returns how many were removed.
+int RemoveStaleTempFiles(const std::string& folder);
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/json/json_number.h"
 #include "engine/log/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/folders.h"
@@ -17,27 +18,51 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
     log::Warn("Settings> " + error);
     return;
   }
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  // The same guarded reader as every other file: a file nested thousands deep must not
+  // overflow the stack at every start.
+  Json j;
+  std::string problem;
+  try {
+    j = ParseJson(text);
+    if (!j.is_object()) problem = "is not a JSON object";
+  } catch (const std::exception& e) {
+    problem = std::string("cannot be read (") + e.what() + ")";
+  }
+  if (!problem.empty()) {
+    recovered_ = true;
     std::string kept = KeepBrokenFile(path_);
-    log::Warn("Settings> '" + path_ + "' is not a JSON object; starting empty" +
+    log::Warn("Settings> '" + path_ + "' " + problem + "; starting empty" +
               (kept.empty() ? std::string() : ", old file kept as '" + kept + "'"));
     return;
   }
   data_ = std::move(j);
 }
 
-SettingsStore& SettingsStore::Default() {
+namespace {
+std::unique_ptr<SettingsStore>& DefaultStore() {
   static std::unique_ptr<SettingsStore> store;
+  return store;
+}
+}  // namespace
+
+SettingsStore& SettingsStore::Default() {
+  std::unique_ptr<SettingsStore>& store = DefaultStore();
   std::string path = Folders::DataDir() + FileName;
   if (!store || store->path() != path) store = std::make_unique<SettingsStore>(path);
   return *store;
 }
 
+void SettingsStore::ForgetDefault() { DefaultStore().reset(); }
+
+bool SettingsStore::HasInt(const std::string& key) const {
+  auto it = data_.find(key);
+  return it != data_.end() && JsonInteger<int64_t>(*it).has_value();
+}
+
 int64_t SettingsStore::GetInt(const std::string& key, int64_t fallback) const {
   auto it = data_.find(key);
-  if (it == data_.end() || !it->is_number()) return fallback;
-  return it->is_number_float() ? static_cast<int64_t>(it->get<double>()) : it->get<int64_t>();
+  if (it == data_.end()) return fallback;
+  return JsonInteger<int64_t>(*it).value_or(fallback);
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {

@@ -12,7 +12,11 @@
 
 class ConfDB {
 public:
+  static constexpr const char* SaveFileName = "save_file.json";
   static inline bool isConfigsLoaded = false;
+  // The save was read (or found unreadable, kept aside and made afresh): only then may it
+  // be written over.
+  static inline bool isSaveLoaded = false;
   static inline VerInfo ver;
   static inline UserStatInfo stat;
   static inline GameInfo game;
@@ -21,13 +25,16 @@ public:
   static inline std::vector<BundleInfo> mapBundles;
 
   // Once per process: locale, item catalogue, ver, game, bot, bundles, then the save
-  // record. Throws on a file that is not a JSON object, a duplicate item id or a missing
-  // bundle file; the next call then starts again.
+  // record. A config file that cannot be read is taken from the package folder (one
+  // warning); a bad catalogue item is skipped. Throws only when no bundle is left, after
+  // the save has been read.
   static void LoadConfigsAndSave();
   // Reads "save_file.json" into stat and gives every stage of bundle 0 a result entry.
   static void LoadSave();
   // ver + 1, write the file; with send2server and a registered player, upload it too.
   static void SaveStat(bool send2server);
+  // The record of a new player: defaults, this build's version and the display name.
+  static UserStatInfo NewRecord();
   static void IncEnterEditor() { stat.run_editor += 1; }
 
   // Forgets everything loaded (tests, and a fresh process state).

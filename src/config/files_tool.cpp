@@ -1,5 +1,6 @@
 #include "src/config/files_tool.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -64,11 +65,17 @@ std::string FilesTool::LoadFile(const std::string& fileName) {
 }
 
 eng::Json FilesTool::LoadJson(const std::string& jsonFileName) {
-  std::string text, error;
+  std::string error;
+  return LoadJson(jsonFileName, error);
+}
+
+eng::Json FilesTool::LoadJson(const std::string& jsonFileName, std::string& error) {
+  std::string text;
   if (!eng::ReadWholeFile(GetDataPath(jsonFileName), text, error)) return eng::Json::object();
   try {
     return eng::ParseJson(text);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    error = "'" + jsonFileName + "' cannot be read: " + e.what();
     return eng::Json::object();
   }
 }
@@ -99,12 +106,9 @@ bool FilesTool::CopyFileFromAPK(const std::string& fname) {
   return true;
 }
 
-void FilesTool::LoadFiles2Cache() {
-  if (FileExist(FileListName)) return;
-  eng::log::Info("LoadDLLFiles> start load files to cache");
-  CopyFileFromAPK(FileListName);
-  eng::Json list = LoadJson(FileListName);
-  if (!list.is_array()) return;
+std::vector<std::string> FilesTool::ListedNames(const eng::Json& list) {
+  std::vector<std::string> names;
+  if (!list.is_array()) return names;
   for (const eng::Json& entry : list) {
     if (!entry.is_string()) continue;
     std::string name = entry.get<std::string>();
@@ -112,9 +116,75 @@ void FilesTool::LoadFiles2Cache() {
       eng::log::Warn("LoadDLLFiles> skipped unsafe name '" + name + "'");
       continue;
     }
-    DirTest(name);
-    if (!FileExist(name)) CopyFileFromAPK(name);
+    names.push_back(std::move(name));
   }
+  return names;
+}
+
+void FilesTool::LoadFiles2Cache() {
+  // Runs at every start: a first run killed part-way, or a file lost since, is completed
+  // from the package. Files already present stay untouched.
+  bool firstRun = !FileExist(FileListName);
+  eng::Json list = LoadJson(FileListName);
+  if (!list.is_array()) {
+    if (!firstRun)
+      eng::log::Warn(
+          "LoadDLLFiles> file_list.json is not a list of files; restored from the package");
+    firstRun = true;
+  }
+  if (firstRun) {
+    eng::log::Info("LoadDLLFiles> start load files to cache");
+    CopyFileFromAPK(FileListName);
+    list = LoadJson(FileListName);
+  }
+  // The package's own list too: a server list that leaves out a shipped file must not
+  // leave the game without it.
+  std::vector<std::string> names = ListedNames(list);
+  std::string packageList, error;
+  if (eng::ReadWholeFile(GetApkPath(FileListName), packageList, error)) {
+    try {
+      for (std::string& n : ListedNames(eng::ParseJson(packageList)))
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(std::move(n));
+    } catch (const std::exception&) {
+    }
+  }
+  for (const std::string& name : names) {
+    if (FileExist(name)) continue;
+    std::error_code ec;
+    if (!fs::is_regular_file(GetApkPath(name), ec)) continue;
+    DirTest(name);
+    if (CopyFileFromAPK(name) && !firstRun)
+      eng::log::Warn("LoadDLLFiles> " + name + " was missing; restored from the package");
+  }
+}
+
+std::string FilesTool::LoadConfig(const std::string& name, const Check& check) {
+  std::string text, error;
+  std::vector<std::string> problems;
+  if (eng::ReadWholeFile(GetDataPath(name), text, error))
+    problems = check(text);
+  else
+    problems.push_back(error);
+  if (problems.empty()) return text;
+  // Checks name the file themselves; a read error names its path.
+  std::string why = problems.front().rfind(name, 0) == 0 ? std::string() : name + ": ";
+  for (size_t i = 0; i < problems.size() && i < 5; ++i) why += (i ? "; " : "") + problems[i];
+  if (problems.size() > 5) why += "; and " + std::to_string(problems.size() - 5) + " more";
+  std::string packaged;
+  if (eng::ReadWholeFile(GetApkPath(name), packaged, error) && check(packaged).empty()) {
+    eng::log::Warn("FileTool.LoadConfig> " + why + "; the package's copy is used");
+    return packaged;
+  }
+  eng::log::Error("FileTool.LoadConfig> " + why +
+                  "; the package has no good copy either, defaults are used");
+  return {};
+}
+
+void FilesTool::PrepareDataFolder() {
+  int stale = eng::RemoveStaleTempFiles(eng::Folders::DataDir());
+  if (stale > 0)
+    eng::log::Info("FileTool> removed " + std::to_string(stale) +
+                   " temporary file(s) left by an interrupted write");
 }
 
 void FilesTool::DownloadNewCache(const std::string& getPrefixAPPVER, const Progress& progress) {

@@ -5,6 +5,7 @@
 // text or object, a write error a warning.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/json/json.h"
 #include "engine/object/component.h"
@@ -18,14 +19,26 @@ public:
   static std::string LoadFile(const std::string& fileName);
   // The file read with the general JSON reader; an empty object on any error, silently.
   static eng::Json LoadJson(const std::string& jsonFileName);
+  // The same, with what went wrong in `error` (left as it was on success).
+  static eng::Json LoadJson(const std::string& jsonFileName, std::string& error);
   // Creates or replaces the file atomically; false (and a warning) on error.
   static bool SaveFile(const std::string& fileName, const std::string& data);
   // Makes sure the data folder has the sub-folder part of fname.
   static void DirTest(const std::string& fname);
 
-  // First run: copies "file_list.json" and the files it names from the package folder,
-  // unless the data folder already has a list.
+  // Every start: copies from the package folder "file_list.json" when the data folder has
+  // no readable one, and every file named by it (or by the package's list) that the data
+  // folder lacks. Present files stay as they are.
   static void LoadFiles2Cache();
+  // Removes the temporary files of writes that a killed process left in the data folder.
+  // Once, at the start of a process, before it writes anything.
+  static void PrepareDataFolder();
+
+  // A configuration file's text that passes `check` (which lists its problems): the data
+  // folder's copy, else the package's with one warning naming the file and why, else empty
+  // with an error.
+  using Check = std::function<std::vector<std::string>(const std::string& text)>;
+  static std::string LoadConfig(const std::string& name, const Check& check);
   // Fetches the server's list and each file of it under the version prefix, storing each
   // answer over the local copy. `progress(done, total)` runs after the list and after each
   // file, so a loading screen can show how far the refresh got.
@@ -39,5 +52,7 @@ public:
   void Awake() override;
 
 private:
+  // The safe names of a file list.
+  static std::vector<std::string> ListedNames(const eng::Json& list);
   static bool CopyFileFromAPK(const std::string& fname);
 };

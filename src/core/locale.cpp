@@ -1,13 +1,24 @@
 #include "src/core/locale.h"
 
+#include "engine/json/json.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "src/config/config_check.h"
 #include "src/config/files_tool.h"
 
 void Locale::Init() {
   isRU = false;
   loc = "en";
-  data = FilesTool::LoadJson("locale.json");
+  // A broken or missing table is taken from the package (FilesTool warns once).
+  std::string text = FilesTool::LoadConfig(
+      FileName, [](const std::string& t) { return CheckConfigFile(FileName, t); });
+  data = eng::Json::object();
+  if (text.empty()) return;
+  try {
+    data = eng::ParseJson(text);
+  } catch (const std::exception&) {
+    // Checked by LoadConfig; an empty table stands in.
+  }
 }
 
 std::string Locale::Get(const std::string& id) {

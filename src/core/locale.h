@@ -10,8 +10,10 @@ public:
   static inline std::string loc = "en";
   static inline bool isRU = false;
   static inline std::optional<eng::Json> data;
+  static constexpr const char* FileName = "locale.json";
 
-  // Loads the file; a missing or broken file gives an empty table.
+  // Loads the file; a missing or broken one is taken from the package folder (with a
+  // warning), and an empty table stands in when neither copy serves.
   static void Init();
   // The text of id in `loc`; one of an array's texts at random; empty for an id or
   // language the file lacks; "###<id>:<loc>" (and an error line) before Init or when the

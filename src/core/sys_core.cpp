@@ -65,27 +65,38 @@ std::string ErrorText(const std::exception& e) {
 
 }  // namespace
 
+void SysCore::Install() {
+  FilesTool::LoadFiles2Cache();
+  auto& settings = eng::SettingsStore::Default();
+  if (settings.HasInt(KeyAppInstalled)) return;
+  if (!FilesTool::FileExist(ConfDB::SaveFileName)) {
+    eng::log::Info("NetCore> First run");
+    ConfDB::stat = ConfDB::NewRecord();
+    ConfDB::SaveStat(false);
+  } else if (!settings.recovered()) {
+    // The settings were lost, not the player: a save is there, so this is no first run.
+    // (A settings file that could not be read has been reported by the store already.)
+    eng::log::Warn(std::string("NetCore> ") + eng::SettingsStore::FileName +
+                   " has no install mark but a save exists: the save is kept and the mark "
+                   "written again");
+  }
+  // Marked last: a first run killed before this point is done again at the next start.
+  settings.SetInt(KeyAppInstalled, 1);
+}
+
 void SysCore::Init() {
   eng::log::Info("NetCore> Start server data sync...");
+  FilesTool::PrepareDataFolder();
   try {
     FilesTool::DownloadNewCache(std::to_string(GSV::APP_VER), onProgress);
   } catch (const std::exception& e) {
     eng::log::Error("DownloadNewCache>" + ErrorText(e));
   }
 
-  auto& settings = eng::SettingsStore::Default();
-  if (!settings.HasKey(KeyAppInstalled)) {
-    try {
-      eng::log::Info("NetCore> First run");
-      settings.SetInt(KeyAppInstalled, 1);
-      FilesTool::LoadFiles2Cache();
-      ConfDB::stat = UserStatInfo{};
-      ConfDB::stat.app_version = GSV::APP_VER;
-      ConfDB::stat.player_name = GSV::GOOGLE_DISPLAY_NAME;
-      ConfDB::SaveStat(false);
-    } catch (const std::exception& e) {
-      eng::log::Error("FirstRun>" + ErrorText(e));
-    }
+  try {
+    Install();
+  } catch (const std::exception& e) {
+    eng::log::Error("FirstRun>" + ErrorText(e));
   }
 
   try {
@@ -94,9 +105,15 @@ void SysCore::Init() {
     eng::log::Error("ConfDB.LoadConfigsAndSave>" + ErrorText(e));
   }
 
-  ConfDB::stat.cfg_version = 0;
-  ConfDB::stat.run_app += 1;
-  ConfDB::SaveStat(true);
+  // Never written over unless it was read first: a record that never loaded is not the
+  // player's, and writing it would erase theirs.
+  if (ConfDB::isSaveLoaded) {
+    ConfDB::stat.cfg_version = 0;
+    ConfDB::stat.run_app += 1;
+    ConfDB::SaveStat(true);
+  } else {
+    eng::log::Error("NetCore> the save was not read, so the run is not counted");
+  }
 
   GglStat::EvLogin();
   ANALYTICS::game_start();

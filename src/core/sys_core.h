@@ -20,6 +20,12 @@ public:
   static constexpr const char* KeyAppInstalled = "APP_INSTALLED";
   static constexpr const char* KeyWasLogined = "WAS_LOGINED";
 
+  // Makes the data folder ready to play from: the shipped files it lacks are copied in,
+  // and on the first run (no install mark and no save) a fresh save record is written.
+  // The install mark is stored last. Also used by a scene opened straight from the
+  // command line.
+  static void Install();
+
   // Told how far the file refresh got (done of total files); the loader's progress bar.
   std::function<void(int done, int total)> onProgress;
 

@@ -1,5 +1,6 @@
 #include "src/online/net_cmd.h"
 
+#include "engine/json/json_number.h"
 #include "engine/json/record.h"
 #include "engine/log/log.h"
 #include "engine/platform/settings_store.h"
@@ -11,10 +12,16 @@
 
 namespace {
 
-int64_t ReadInt(const eng::Json& answer, const char* key) {
+// A number the field cannot hold (1e300 for an id) is refused, as if absent.
+template <class T>
+std::optional<T> ReadInt(const eng::Json& answer, const char* key) {
   auto it = answer.find(key);
-  if (it == answer.end() || !it->is_number()) return 0;
-  return it->is_number_float() ? static_cast<int64_t>(it->get<double>()) : it->get<int64_t>();
+  if (it == answer.end()) return std::nullopt;
+  std::optional<T> v = eng::JsonInteger<T>(*it);
+  if (!v)
+    eng::log::Warn(std::string("NetCmd> the server's \"") + key +
+                   "\" is not a usable id: " + it->dump());
+  return v;
 }
 
 }  // namespace
@@ -25,20 +32,20 @@ void NetCmd::RegistrationCheck() {
   XNetClient().POST2(
       "GET_USER", p,
       [](const eng::Json& answer) {
-        int64_t uid = ReadInt(answer, "user_id");
-        if (uid == 0)
+        if (!answer.contains("user_id")) return Registration();
+        // An id no player can have is refused: registering again would replace the save.
+        std::optional<int64_t> uid = ReadInt<int64_t>(answer, "user_id");
+        if (!uid) return;
+        if (*uid == 0)
           Registration();
         else
-          GSV::USER_ID = uid;
+          GSV::USER_ID = *uid;
       },
       nullptr);
 }
 
 void NetCmd::Registration() {
-  UserStatInfo fresh;
-  fresh.app_version = GSV::APP_VER;
-  fresh.player_name = GSV::GOOGLE_DISPLAY_NAME;
-  ConfDB::stat = fresh;
+  ConfDB::stat = ConfDB::NewRecord();
   ConfDB::SaveStat(true);
   eng::Json p = eng::Json::object();
   p["name"] = ConfDB::stat.player_name;
@@ -46,14 +53,15 @@ void NetCmd::Registration() {
   XNetClient().POST2(
       "REGISTER", p,
       [](const eng::Json& answer) {
-        // The server sends a 32-bit id.
-        int64_t uid = static_cast<int32_t>(ReadInt(answer, "user_id"));
-        ConfDB::stat.user_id = uid;
-        GSV::USER_ID = uid;
+        // The server sends a 32-bit id; one out of that range is no id at all.
+        std::optional<int32_t> uid = ReadInt<int32_t>(answer, "user_id");
+        if (!uid) return;
+        ConfDB::stat.user_id = *uid;
+        GSV::USER_ID = *uid;
         std::vector<int32_t> maps;
         if (auto it = answer.find("map_list"); it != answer.end() && it->is_array())
           for (const eng::Json& v : *it)
-            if (v.is_number()) maps.push_back(static_cast<int32_t>(v.get<double>()));
+            if (std::optional<int32_t> m = eng::JsonInteger<int32_t>(v)) maps.push_back(*m);
         ConfDB::stat.user_maps = maps;
         // The token proves this id to the server; it never goes into the log.
         if (auto t = answer.find("token"); t != answer.end() && t->is_string())
@@ -78,7 +86,7 @@ void NetCmd::DownloadSave() {
         auto it = answer.find("save_file");
         if (it == answer.end() || it->is_null()) return;
         eng::log::Info("++++++ UPDATE SAVE");
-        FilesTool::SaveFile("save_file.json", it->dump());
+        FilesTool::SaveFile(ConfDB::SaveFileName, it->dump());
       },
       nullptr);
 }

@@ -8,7 +8,11 @@
 
 std::shared_ptr<Stage> StageManager::Create(const std::string& stageFileName,
                                             IItemFactory* itemFactory) {
-  std::shared_ptr<Stage> stage = __parser(FilesTool::LoadJson(stageFileName), stageFileName);
+  std::string error;
+  eng::Json data = FilesTool::LoadJson(stageFileName, error);
+  // An empty road is all that is left of such a file: say so once.
+  if (!error.empty()) eng::log::Warn("Stage> " + error + "; the stage is empty");
+  std::shared_ptr<Stage> stage = __parser(std::move(data), stageFileName);
   stage->SetItemFactory(itemFactory);
   return stage;
 }

@@ -25,6 +25,7 @@ struct ConfDBTest : ::testing::Test {
                        R"([{"id": "coin", "prefab": "COIN", "item_type": "COIN", "tkit": "simp"},
                            {"id": "lazer", "prefab": "LAZER_RED", "item_type": "BLOCK", "tkit": "lazer_2p"}])");
     folders.data.Write("ver.json", R"({"config_version": 4, "msg": "hi"})");
+    folders.data.Write("locale.json", R"({"hello": {"en": "Hello"}})");
     folders.data.Write("game_props.json", R"({"tm_ow_victory": 2.5, "extra": true})");
     folders.data.Write("zonda_bot.json", R"({"BaseSpeed": 12})");
     folders.data.Write("bundle.json", R"({"bundles": [
@@ -67,23 +68,30 @@ TEST_F(ConfDBTest, LoadsEveryFileOnceAndGivesStagesOfTheFirstBundleResults) {
   EXPECT_EQ(log->Count("FileTool.LoadFile> "), 0);
 }
 
-TEST_F(ConfDBTest, FailuresStopTheLoadAndTheNextCallRetries) {
-  folders.data.Write("save_file.json", "{}");
-  folders.data.Write("item_base.json", R"([{"id": "coin"}, {"id": "coin"}])");
-  EXPECT_THROW(ConfDB::LoadConfigsAndSave(), std::exception);
-  EXPECT_FALSE(ConfDB::isConfigsLoaded);
-  folders.data.Write("item_base.json", R"({"a": {"id": "coin"}, "b": {"id": "jewel"}})");
+TEST_F(ConfDBTest, BadConfigFilesFallBackToThePackageAndTheSaveIsStillRead) {
+  folders.data.Write("save_file.json", R"({"run_app": 41, "total_coins": 1234})");
+  folders.package.Write("ver.json", R"({"config_version": 9})");
+  folders.package.Write("zonda_bot.json", R"({"BaseSpeed": 30})");
+  folders.package.Write("bundle.json", R"({"bundles": [{"maps": [{"num": 1, "map_id": 101}]}]})");
+  folders.data.Write("ver.json", R"({"config_version": "nine"})");
+  folders.data.Write("zonda_bot.json", "[1]");
   std::filesystem::remove(folders.data / "bundle.json");
-  EXPECT_THROW(ConfDB::LoadConfigsAndSave(), std::exception);
-  EXPECT_FALSE(ConfDB::isConfigsLoaded);
-  folders.data.Write("bundle.json", R"({"bundles": [{"maps": [{"num": 1, "map_id": 101}]}]})");
-  folders.data.Write("game_props.json", "[1]");
-  EXPECT_THROW(ConfDB::LoadConfigsAndSave(), eng::JsonError);
-  folders.data.Write("game_props.json", "{}");
+  // Bad items are skipped one by one; the good ones stay.
+  folders.data.Write("item_base.json", R"([{"id": "coin"}, {"id": 7}, {"id": "coin"},
+                                           {"id": "jewel", "prefab": 5}, "text", {"id": "jewel"}])");
   ConfDB::LoadConfigsAndSave();
   EXPECT_TRUE(ConfDB::isConfigsLoaded);
+  EXPECT_TRUE(ConfDB::isSaveLoaded);
+  EXPECT_EQ(ConfDB::stat.run_app, 41);
+  EXPECT_EQ(ConfDB::stat.total_coins, 1234);
+  EXPECT_EQ(ConfDB::ver.config_version, 9);
+  EXPECT_EQ(ConfDB::bot.BaseSpeed, 30);
+  ASSERT_EQ(ConfDB::mapBundles.size(), 1u);
   EXPECT_EQ(ConfDB::item.size(), 2u);
   EXPECT_TRUE(ConfDB::item.Contains("jewel"));
+  for (const char* f : {"ver.json", "zonda_bot.json", "bundle.json", "item_base.json"})
+    EXPECT_EQ(log->Count(eng::log::Level::Warning, f), 1) << f;
+  EXPECT_EQ(log->Count(eng::log::Level::Error, ""), 0);
 }
 
 TEST_F(ConfDBTest, SaveFileRoundTripKeepsEveryKeyInOrder) {

@@ -38,12 +38,65 @@ TEST_F(FilesToolTest, FirstRunCopiesTheListAndItsFilesIntoSubFolders) {
   EXPECT_EQ(folders.data.Read("levels/deep/1.json"), R"({"b": 2})");
 }
 
-TEST_F(FilesToolTest, LaterRunWithAListCopiesNothingEvenForMissingFiles) {
+TEST_F(FilesToolTest, LaterRunRestoresOnlyWhatIsMissing) {
   ShipPackage();
-  folders.data.Write("file_list.json", R"(["top.json"])");
+  // A first run killed after the list: one file copied, one lost; the server's list also
+  // names a file the package lacks.
+  folders.data.Write("file_list.json", R"(["top.json", "server_only.json"])");
+  folders.data.Write("top.json", R"({"a": "changed"})");
   FilesTool::LoadFiles2Cache();
-  EXPECT_FALSE(folders.data.Exists("top.json"));
+  EXPECT_EQ(folders.data.Read("top.json"), R"({"a": "changed"})");
+  EXPECT_EQ(folders.data.Read("levels/deep/1.json"), R"({"b": 2})");
+  EXPECT_FALSE(folders.data.Exists("server_only.json"));
+  EXPECT_EQ(folders.data.Read("file_list.json"), R"(["top.json", "server_only.json"])");
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "LoadDLLFiles> levels/deep/1.json was missing"),
+            1);
+  // Nothing missing: nothing said.
+  log->Clear();
+  FilesTool::LoadFiles2Cache();
   EXPECT_EQ(log->Count("LoadDLLFiles>"), 0);
+}
+
+TEST_F(FilesToolTest, ABrokenListIsTakenFromThePackage) {
+  ShipPackage();
+  folders.data.Write("file_list.json", R"(["top.json", )");
+  FilesTool::LoadFiles2Cache();
+  EXPECT_EQ(folders.data.Read("file_list.json"), folders.package.Read("file_list.json"));
+  EXPECT_TRUE(folders.data.Exists("top.json"));
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "file_list.json"), 1);
+}
+
+TEST_F(FilesToolTest, StaleTemporaryFilesOfKilledWritesAreRemoved) {
+  folders.data.Write("save_file.json", "{}");
+  folders.data.Write("save_file.json.tmp.a1B2c3", "{\"half");
+  folders.data.Write("levels/1.json.tmp.XyZ789", "");
+  // Not ours: other names stay.
+  folders.data.Write("notes.tmp.txt", "x");
+  folders.data.Write("a.json.tmp.ab", "x");
+  FilesTool::PrepareDataFolder();
+  EXPECT_FALSE(folders.data.Exists("save_file.json.tmp.a1B2c3"));
+  EXPECT_FALSE(folders.data.Exists("levels/1.json.tmp.XyZ789"));
+  EXPECT_TRUE(folders.data.Exists("save_file.json"));
+  EXPECT_TRUE(folders.data.Exists("notes.tmp.txt"));
+  EXPECT_TRUE(folders.data.Exists("a.json.tmp.ab"));
+}
+
+TEST_F(FilesToolTest, LoadConfigFallsBackToThePackageOnce) {
+  auto check = [](const std::string& t) {
+    return t.find("good") != std::string::npos ? std::vector<std::string>{}
+                                               : std::vector<std::string>{"not good"};
+  };
+  folders.package.Write("c.json", "good package");
+  folders.data.Write("c.json", "good data");
+  EXPECT_EQ(FilesTool::LoadConfig("c.json", check), "good data");
+  EXPECT_EQ(log->Lines().size(), 0u);
+  folders.data.Write("c.json", "bad data");
+  EXPECT_EQ(FilesTool::LoadConfig("c.json", check), "good package");
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "c.json: not good; the package's copy is used"),
+            1);
+  folders.package.Write("c.json", "bad package");
+  EXPECT_EQ(FilesTool::LoadConfig("c.json", check), "");
+  EXPECT_EQ(log->Count(eng::log::Level::Error, "c.json"), 1);
 }
 
 TEST_F(FilesToolTest, ReadsOfMissingOrBrokenFiles) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/json/json.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/http_system.h"
 #include "engine/platform/settings_store.h"
 #include "src/config/conf_db.h"
+#include "src/core/locale.h"
 #include "src/core/scene_loader.h"
 #include "src/core/sys_core.h"
 #include "src/scenes/scenes.h"
@@ -162,3 +164,155 @@ TEST_F(StartupTest, SignedInBeforeTriesTheAccountFirst) {
   EXPECT_EQ(log->Count("NetCore>Awake> first run> try login"), 1);
   EXPECT_EQ(Active(), "a_start");
 }
+
+// A player with progress meets a damaged file, in the data folder or as the server hands it
+// out: start-up still reaches the menu, the save keeps everything and counts one more run,
+// and exactly one line tells what happened to the file.
+namespace {
+
+enum class Damage { Truncated, NotAnObject, WrongTypes, Missing, NestedDeep };
+enum class Where { DataFolder, Server };
+
+struct DamageCase {
+  std::string file;
+  Damage damage;
+  Where where;
+};
+
+std::string DamageName(Damage d) {
+  switch (d) {
+    case Damage::Truncated:
+      return "Truncated";
+    case Damage::NotAnObject:
+      return "NotAnObject";
+    case Damage::WrongTypes:
+      return "WrongTypes";
+    case Damage::Missing:
+      return "Missing";
+    case Damage::NestedDeep:
+      return "NestedDeep";
+  }
+  return "?";
+}
+
+// The shipped file (or, for the settings, what the first run stored) with a value of the
+// wrong kind where the game reads it.
+std::string WithWrongTypes(const std::string& file, eng::Json j) {
+  if (file == "game_props.json") j["tm_ow_victory"] = "later";
+  if (file == "zonda_bot.json") j["BaseSpeed"] = "fast";
+  if (file == "item_base.json") j[0]["prefab"] = 5;
+  if (file == "ver.json") j["config_version"] = "seven";
+  if (file == "bundle.json") j["bundles"][0]["maps"][0]["map_id"] = "101";
+  if (file == "locale.json") j[j.begin().key()] = 5;
+  if (file == "settings.json") j["APP_INSTALLED"] = "yes";
+  return j.dump(2);
+}
+
+// nullopt: the file is gone (or never served).
+std::optional<std::string> Damaged(const std::string& file, const std::string& good, Damage d) {
+  switch (d) {
+    case Damage::Truncated:
+      return good.substr(0, good.size() / 2);
+    case Damage::NotAnObject:
+      // An array is what the catalogue may be, so it gets a plain number instead.
+      return file == "item_base.json" ? "42" : "[1, 2, 3]";
+    case Damage::WrongTypes:
+      return WithWrongTypes(file, eng::Json::parse(good));
+    case Damage::Missing:
+      return std::nullopt;
+    case Damage::NestedDeep:
+      return std::string(200000, '[') + std::string(200000, ']');
+  }
+  return std::nullopt;
+}
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.file << " " << DamageName(c.damage)
+      << (c.where == Where::Server ? " from the server" : " in the data folder");
+}
+
+struct DamagedFileStartup : StartupTest, ::testing::WithParamInterface<DamageCase> {};
+
+}  // namespace
+
+TEST_P(DamagedFileStartup, ReachesTheMenuKeepsTheSaveAndSaysSoOnce) {
+  const DamageCase& c = GetParam();
+  testsupport::HttpTestServer server;
+  {
+    testsupport::ScopedServerSettings nowhere(nullptr);
+    Launch();
+  }
+  // A player with some progress.
+  eng::Json save = Save();
+  save["run_app"] = 41;
+  save["total_coins"] = 1234;
+  save["map_result"][0]["is_complete"] = 3;
+  save["map_result"][0]["max_coin"] = 50;
+  folders.data.Write("save_file.json", save.dump(2));
+
+  std::string good = c.file == "settings.json" ? folders.data.Read(c.file) : ReadShipped(c.file);
+  std::optional<std::string> bad = Damaged(c.file, good, c.damage);
+  testsupport::ScopedServerSettings to(c.where == Where::Server ? &server : nullptr);
+  if (c.where == Where::Server) {
+    ServeShipped(server);
+    if (bad)
+      server.Serve("/550/" + c.file, *bad);
+    else
+      server.Serve("/550/" + c.file, "not found", 404);
+  } else if (bad) {
+    folders.data.Write(c.file, *bad);
+  } else {
+    std::filesystem::remove(folders.data / c.file);
+  }
+
+  log->Clear();
+  Launch();
+  EXPECT_EQ(Active(), "a_start");
+  eng::Json expected = save;
+  expected["run_app"] = 42;
+  expected["ver"] = save["ver"].get<int>() + 1;
+  expected["cfg_version"] = 0;
+  EXPECT_EQ(Save(), expected);
+  int said = 0;
+  for (const auto& line : log->Lines())
+    // Without a server its absence is reported as well (the first line of every such start).
+    if (line.level != eng::log::Level::Info &&
+        line.text.rfind("XNetClient.GET_FILE [ file_list.json ]", 0) != 0) {
+      EXPECT_NE(line.text.find(c.file), std::string::npos) << line.text;
+      ++said;
+    }
+  EXPECT_EQ(said, 1);
+  // The configuration the round will read is a whole one.
+  EXPECT_EQ(ConfDB::bot.BaseSpeed, eng::Json::parse(ReadShipped("zonda_bot.json"))["BaseSpeed"]);
+  EXPECT_EQ(ConfDB::game.tm_ow_victory,
+            eng::Json::parse(ReadShipped("game_props.json"))["tm_ow_victory"]);
+  ASSERT_FALSE(ConfDB::mapBundles.empty());
+  EXPECT_EQ(ConfDB::mapBundles[0].maps.size(), save["map_result"].size());
+  EXPECT_GE(ConfDB::item.size(), 8u);
+  EXPECT_TRUE(Locale::data && !Locale::data->empty());
+  EXPECT_EQ(eng::SettingsStore::Default().GetInt("APP_INSTALLED"), 1);
+}
+
+namespace {
+
+std::vector<DamageCase> DamageCases() {
+  std::vector<DamageCase> cases;
+  for (const char* file : {"game_props.json", "zonda_bot.json", "item_base.json", "ver.json",
+                           "bundle.json", "locale.json"})
+    for (Damage d : {Damage::Truncated, Damage::NotAnObject, Damage::WrongTypes, Damage::Missing})
+      for (Where w : {Where::DataFolder, Where::Server}) cases.push_back({file, d, w});
+  for (Damage d : {Damage::Truncated, Damage::NotAnObject, Damage::WrongTypes, Damage::Missing,
+                   Damage::NestedDeep})
+    cases.push_back({"settings.json", d, Where::DataFolder});
+  return cases;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedFileStartup, ::testing::ValuesIn(DamageCases()),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                           std::string name = info.param.file.substr(0, info.param.file.find('.'));
+                           std::erase(name, '_');
+                           return name + DamageName(info.param.damage) +
+                                  (info.param.where == Where::Server ? "FromServer" : "");
+                         });

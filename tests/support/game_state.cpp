@@ -1,5 +1,6 @@
 #include "support/game_state.h"
 
+#include "engine/platform/settings_store.h"
 #include "src/config/conf_db.h"
 #include "src/core/g.h"
 #include "src/core/locale.h"
@@ -12,6 +13,7 @@ namespace testsupport {
 
 void ResetGameStatics() {
   ConfDB::Reset();
+  eng::SettingsStore::ForgetDefault();
   Locale::data.reset();
   Locale::loc = "en";
   SysCore::isInited = false;
