@@ -38,8 +38,16 @@ void Arpeggio(Buffer& b, float start, float step, std::vector<float> notes, Wave
     Tone(b, start + step * float(i), step * lengthScale, notes[i], w, gain);
 }
 
+// The loudest 100 ms of any effect stays under this, so the crash alone stands above them all.
+constexpr float EffectRms = 0.3f;
+// The crash: louder than every other effect of the round in peak and in RMS, still unclipped.
+constexpr float CrashPeak = 0.95f;
+
 Buffer Done(Buffer b, float peak = 0.8f) {
   Finish(b, peak, false);
+  float rms = LoudestRms(b);
+  if (rms > EffectRms)
+    for (float& v : b.s) v *= EffectRms / rms;
   return b;
 }
 
@@ -58,12 +66,16 @@ Buffer Shoot() {
   return Done(b);
 }
 
+// The crash into a block: a noise body over a falling thump, driven into soft clipping so
+// its first tenth of a second is dense and loud.
 Buffer Impact() {
-  Buffer b(0.5f);
-  AddNoise(b, 0, 0.45f, 0.7f, 3500, 250, {0.001f, 0.08f, 0.35f, 0.3f}, 23);
-  Sweep(b, 0, 0.3f, 120, 40, Wave::Sine, 0.6f, {0.001f, 0.1f, 0.4f, 0.15f});
-  AddNoise(b, 0.02f, 0.1f, 0.3f, 8000, 3000, {0.001f, 0.02f, 0.2f, 0.05f}, 29);
-  return Done(b, 0.85f);
+  Buffer b(0.55f);
+  AddNoise(b, 0, 0.5f, 0.7f, 3500, 250, {0.001f, 0.12f, 0.5f, 0.3f}, 23);
+  Sweep(b, 0, 0.35f, 120, 40, Wave::Sine, 0.7f, {0.001f, 0.12f, 0.5f, 0.15f});
+  AddNoise(b, 0.02f, 0.12f, 0.3f, 8000, 3000, {0.001f, 0.03f, 0.3f, 0.05f}, 29);
+  Saturate(b, 2.0f);
+  Finish(b, CrashPeak, false);
+  return b;
 }
 
 Buffer Alarm() {
@@ -193,8 +205,9 @@ Buffer AllStars() {
   return Done(b);
 }
 
-// The robot's motor: a buzzing saw with a slow wobble; loops cut at whole periods.
-Buffer Motor(float seconds, float f0, float f1, bool loopable) {
+// The robot's motor: a buzzing saw with a slow wobble. A steady hum keeps its level to the
+// ends, where only the short fades of every one-shot take it to silence.
+Buffer Motor(float seconds, float f0, float f1, bool steady) {
   Buffer b(seconds);
   Note n;
   n.length = seconds;
@@ -204,7 +217,7 @@ Buffer Motor(float seconds, float f0, float f1, bool loopable) {
   n.gain = 0.25f;
   n.vibrato = 0.4f;
   n.vibratoHz = 5;
-  n.env = loopable ? Envelope{0, 0, 1, 0} : Envelope{0.03f, 0.05f, 0.8f, 0.15f};
+  n.env = steady ? Envelope{0, 0, 1, 0} : Envelope{0.03f, 0.05f, 0.8f, 0.15f};
   Add(b, n);
   Note sub = n;
   sub.f0 = f0 / 2;
@@ -212,8 +225,7 @@ Buffer Motor(float seconds, float f0, float f1, bool loopable) {
   sub.wave = Wave::Triangle;
   sub.gain = 0.3f;
   Add(b, sub);
-  Finish(b, 0.6f, loopable);
-  return b;
+  return Done(b, 0.6f);
 }
 
 Buffer Crash() {
@@ -223,7 +235,7 @@ Buffer Crash() {
     Sweep(b, 0.05f * float(i), 0.2f, 900 - 150 * float(i), 200, Wave::Square, 0.12f,
           {0.001f, 0.05f, 0.3f, 0.1f});
   Sweep(b, 0, 0.4f, 110, 35, Wave::Sine, 0.6f, {0.001f, 0.1f, 0.5f, 0.2f});
-  return Done(b, 0.85f);
+  return Done(b);
 }
 
 Buffer Go() {
