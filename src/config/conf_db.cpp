@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string JoinProblems(const std::vector<std::string>& problems) {
-  std::string out;
-  for (size_t i = 0; i < problems.size() && i < 5; ++i) out += (i ? "; " : "") + problems[i];
-  if (problems.size() > 5) out += "; and " + std::to_string(problems.size() - 5) + " more";
-  return out;
-}
-
 // A config file as the game reads it: the data folder's copy when it checks out, else the
 // package's (FilesTool says which, once); the record's defaults when neither does.
 template <class T>
@@ -74,7 +67,7 @@ ItemDictionary ReadItemCatalogue() {
   }
   if (!skipped.empty())
     eng::log::Warn("ConfDB> item_base.json: skipped " + std::to_string(skipped.size()) +
-                   " item(s): " + JoinProblems(skipped));
+                   " item(s): " + FilesTool::JoinProblems(skipped));
   return items;
 }
 
@@ -124,7 +117,7 @@ void ConfDB::LoadSave() {
       // The fields that could not be read start from their defaults; the next write would
       // lose the old values, so a copy of the file as it was stays beside it.
       std::string kept = eng::KeepBrokenCopy(FilesTool::GetDataPath(SaveFileName), text);
-      eng::log::Warn("LoadSave> " + JoinProblems(wrongTypes) +
+      eng::log::Warn("LoadSave> " + FilesTool::JoinProblems(wrongTypes) +
                      "; those fields start from their defaults" +
                      (kept.empty() ? std::string() : ", the file as it was is kept as " + kept));
     }

@@ -167,9 +167,8 @@ std::string FilesTool::LoadConfig(const std::string& name, const Check& check) {
     problems.push_back(error);
   if (problems.empty()) return text;
   // Checks name the file themselves; a read error names its path.
-  std::string why = problems.front().rfind(name, 0) == 0 ? std::string() : name + ": ";
-  for (size_t i = 0; i < problems.size() && i < 5; ++i) why += (i ? "; " : "") + problems[i];
-  if (problems.size() > 5) why += "; and " + std::to_string(problems.size() - 5) + " more";
+  std::string why =
+      (problems.front().rfind(name, 0) == 0 ? std::string() : name + ": ") + JoinProblems(problems);
   std::string packaged;
   if (eng::ReadWholeFile(GetApkPath(name), packaged, error) && check(packaged).empty()) {
     eng::log::Warn("FileTool.LoadConfig> " + why + "; the package's copy is used");
@@ -178,6 +177,15 @@ std::string FilesTool::LoadConfig(const std::string& name, const Check& check) {
   eng::log::Error("FileTool.LoadConfig> " + why +
                   "; the package has no good copy either, defaults are used");
   return {};
+}
+
+std::string FilesTool::JoinProblems(const std::vector<std::string>& problems) {
+  // A file broken everywhere must not make a line of thousands of problems.
+  constexpr size_t Shown = 5;
+  std::string out;
+  for (size_t i = 0; i < problems.size() && i < Shown; ++i) out += (i ? "; " : "") + problems[i];
+  if (problems.size() > Shown) out += "; and " + std::to_string(problems.size() - Shown) + " more";
+  return out;
 }
 
 void FilesTool::PrepareDataFolder() {

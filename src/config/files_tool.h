@@ -39,6 +39,8 @@ public:
   // with an error.
   using Check = std::function<std::vector<std::string>(const std::string& text)>;
   static std::string LoadConfig(const std::string& name, const Check& check);
+  // Problems as one log text: the first few, then how many more.
+  static std::string JoinProblems(const std::vector<std::string>& problems);
   // Fetches the server's list and each file of it under the version prefix, storing each
   // answer over the local copy. `progress(done, total)` runs after the list and after each
   // file, so a loading screen can show how far the refresh got.

@@ -6,19 +6,31 @@
 #include "src/config/config_check.h"
 #include "src/config/files_tool.h"
 
+namespace {
+
+// Only a table that is not one at all is replaced by the package's; a bad entry costs
+// that entry alone (Get reports it when asked).
+std::vector<std::string> TableShape(const std::string& text) {
+  try {
+    if (eng::ParseJson(text).is_object()) return {};
+    return {std::string(Locale::FileName) + ": not an object of texts"};
+  } catch (const std::exception& e) {
+    return {std::string(Locale::FileName) + ": " + e.what()};
+  }
+}
+
+}  // namespace
+
 void Locale::Init() {
   isRU = false;
   loc = "en";
-  // A broken or missing table is taken from the package (FilesTool warns once).
-  std::string text = FilesTool::LoadConfig(
-      FileName, [](const std::string& t) { return CheckConfigFile(FileName, t); });
   data = eng::Json::object();
+  std::string text = FilesTool::LoadConfig(FileName, TableShape);
   if (text.empty()) return;
-  try {
-    data = eng::ParseJson(text);
-  } catch (const std::exception&) {
-    // Checked by LoadConfig; an empty table stands in.
-  }
+  data = eng::ParseJson(text);
+  std::vector<std::string> problems = CheckConfigFile(FileName, text);
+  if (!problems.empty())
+    eng::log::Warn("LOCALIZE> " + FilesTool::JoinProblems(problems) + "; those texts are missing");
 }
 
 std::string Locale::Get(const std::string& id) {

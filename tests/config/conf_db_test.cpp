@@ -166,6 +166,22 @@ TEST_F(ConfDBTest, BrokenOrMissingSaveIsKeptAsideAndAFreshRecordMade) {
   }
 }
 
+TEST_F(ConfDBTest, SaveWithWrongTypesSaysWhichFieldsAndKeepsTheOriginal) {
+  const std::string text =
+      R"({"ver": 7, "run_app": 41, "total_coins": "1234", "use_sound": [1], "player_name": 5})";
+  folders.data.Write("save_file.json", text);
+  ConfDB::LoadConfigsAndSave();
+  EXPECT_EQ(ConfDB::stat.run_app, 41);
+  EXPECT_EQ(ConfDB::stat.ver, 7);
+  EXPECT_EQ(ConfDB::stat.total_coins, 0);
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "LoadSave> "), 1);
+  for (const char* key : {"total_coins", "use_sound", "player_name"})
+    EXPECT_EQ(log->Count(eng::log::Level::Warning, key), 1) << key;
+  // The file itself stays until the next write; a copy of it stays for good.
+  EXPECT_EQ(folders.data.Read("save_file.json"), text);
+  EXPECT_EQ(folders.data.Read("save_file.json.broken"), text);
+}
+
 TEST_F(ConfDBTest, RecordWithoutNewerFieldsLoadsWithDefaults) {
   folders.data.Write("save_file.json", R"({"user_id": 0, "ver": 3, "run_app": 4})");
   ConfDB::LoadConfigsAndSave();

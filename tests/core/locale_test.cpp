@@ -39,7 +39,9 @@ TEST_F(LocaleTest, TextsArraysAndMissingIds) {
   EXPECT_EQ(Locale::Get("none"), "");
   EXPECT_EQ(Locale::Get("missing"), "");
   EXPECT_EQ(Locale::Get("ru_only"), "");
-  EXPECT_EQ(log->Lines().size(), 0u);
+  // The one entry that is not a table of languages is named once at the load.
+  ASSERT_EQ(log->Lines().size(), 1u);
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "locale.json: flat"), 1);
   EXPECT_EQ(Locale::Get("flat"), "###flat:en");
 }
 

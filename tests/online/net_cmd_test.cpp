@@ -61,6 +61,35 @@ TEST_F(OnlineTest, NewUserRegistersWithAFreshRecordWrittenTwice) {
   EXPECT_EQ(eng::Json::parse(folders.data.Read("save_file.json"))["user_id"], 0);
 }
 
+TEST_F(OnlineTest, IdsNoPlayerCanHaveAreRefused) {
+  // GET_USER: an id past 64 bits is no answer at all (registering would replace the save).
+  Answer(server, {{"GET_USER", R"({"user_id": 1e300})"}});
+  ConfDB::stat.run_app = 9;
+  NetCmd::RegistrationCheck();
+  PumpAll();
+  EXPECT_EQ(Commands(Envelopes()), (std::vector<std::string>{"GET_USER"}));
+  EXPECT_EQ(GSV::USER_ID, 0);
+  EXPECT_EQ(ConfDB::stat.run_app, 9);
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "\"user_id\" is not a usable id"), 1);
+
+  // REGISTER: the id must be 32-bit; map ids that are not are dropped.
+  for (const char* answer :
+       {R"({"user_id": 1e300, "map_list": [1]})", R"({"user_id": 4294967296, "map_list": [1]})"}) {
+    SCOPED_TRACE(answer);
+    Answer(server, {{"REGISTER", answer}});
+    NetCmd::Registration();
+    PumpAll();
+    EXPECT_EQ(GSV::USER_ID, 0);
+    EXPECT_EQ(ConfDB::stat.user_id, 0);
+    EXPECT_EQ(ConfDB::stat.user_maps, UserStatInfo{}.user_maps);
+  }
+  Answer(server, {{"REGISTER", R"({"user_id": 5, "map_list": [1e300, 7, -3e10, 2.5, 9]})"}});
+  NetCmd::Registration();
+  PumpUntil([&] { return GSV::USER_ID != 0; });
+  EXPECT_EQ(GSV::USER_ID, 5);
+  EXPECT_EQ(ConfDB::stat.user_maps, (std::vector<int32_t>{7, 9}));
+}
+
 TEST_F(OnlineTest, StatisticsGoUpOnlyForARegisteredPlayer) {
   ConfDB::SaveStat(true);
   PumpAll();

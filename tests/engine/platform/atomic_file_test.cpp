@@ -84,3 +84,33 @@ TEST(SettingsStore, BrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(log->Count(eng::log::Level::Warning, "Settings> "), 1);
   EXPECT_EQ(dir.Read("settings.json.broken"), "{\"APP_INSTALLED\": 1");
 }
+
+TEST(SettingsStore, NumbersAnIntegerCannotHoldGiveTheFallback) {
+  TempDir dir;
+  dir.Write("settings.json",
+            R"({"huge": 3e19, "neg": -3e19, "half": 1.5, "whole": 12.0, "max": 9223372036854775807,
+                "over": 18446744073709551615, "text": "1"})");
+  eng::SettingsStore s(dir / "settings.json");
+  struct Case {
+    const char* key;
+    bool isInt;
+    int64_t value;
+  };
+  for (const Case& c : {Case{"huge", false, -1}, Case{"neg", false, -1}, Case{"half", false, -1},
+                        Case{"whole", true, 12}, Case{"max", true, INT64_MAX},
+                        Case{"over", false, -1}, Case{"text", false, -1}}) {
+    EXPECT_EQ(s.HasInt(c.key), c.isInt) << c.key;
+    EXPECT_EQ(s.GetInt(c.key, -1), c.value) << c.key;
+  }
+}
+
+TEST(SettingsStore, DeeplyNestedFileIsRefusedNotFollowed) {
+  TempDir dir;
+  dir.Write("settings.json", "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
+  eng::log::ScopedCapture log;
+  eng::SettingsStore s(dir / "settings.json");
+  EXPECT_TRUE(s.recovered());
+  EXPECT_FALSE(s.HasKey("a"));
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "nested too deeply"), 1);
+  EXPECT_TRUE(dir.Exists("settings.json.broken"));
+}
