@@ -8,11 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
-#include <sstream>
 
 #include "server/file_serving.h"
+#include "src/config/config_check.h"
 
 namespace srv {
 namespace {
@@ -34,22 +36,33 @@ void Sync(const fs::path& p) {
   if (!ok) throw PublishError{"cannot sync " + p.string() + ": " + std::strerror(err)};
 }
 
-void CopyOne(const fs::path& from, const fs::path& to) {
+// The whole file, or none for a name that is not a readable file.
+std::optional<std::string> ReadWhole(const fs::path& p) {
   std::error_code ec;
-  if (!fs::is_regular_file(from, ec)) throw PublishError{"not a file: " + from.string()};
+  if (!fs::is_regular_file(p, ec)) return std::nullopt;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+// What was checked is what is published: the text read once, written to the staging folder.
+void WriteOne(const fs::path& to, const std::string& text) {
+  std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
   if (ec) throw PublishError{"cannot make " + to.parent_path().string() + ": " + ec.message()};
-  if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec)
-    throw PublishError{"cannot copy " + from.string() + ": " + ec.message()};
+  {
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) throw PublishError{"cannot write " + to.string()};
+  }
   Sync(to);
 }
 
-std::vector<std::string> ReadList(const fs::path& listPath) {
-  std::ifstream in(listPath, std::ios::binary);
-  if (!in) throw PublishError{"cannot read " + listPath.string()};
-  std::stringstream text;
-  text << in.rdbuf();
-  auto list = nlohmann::json::parse(text.str(), nullptr, false);
+std::vector<std::string> ReadList(const fs::path& listPath, const std::string& text) {
+  auto list = nlohmann::json::parse(text, nullptr, false);
   if (list.is_discarded() || !list.is_array())
     throw PublishError{listPath.string() + " is not a JSON array of file names"};
   std::vector<std::string> names;
@@ -62,6 +75,33 @@ std::vector<std::string> ReadList(const fs::path& listPath) {
     names.push_back(safe->substr(2));
   }
   return names;
+}
+
+struct PackageFile {
+  std::string name;
+  std::string text;
+};
+
+// Every listed file, read and checked as the game will read it; any fault refuses the whole
+// package, with all the faults named.
+std::vector<PackageFile> ReadChecked(const fs::path& from, const std::vector<std::string>& names) {
+  std::vector<PackageFile> files;
+  std::vector<std::string> problems;
+  for (const auto& name : names) {
+    std::optional<std::string> text = ReadWhole(from / name);
+    if (!text) {
+      problems.push_back(name + ": listed but not a readable file in " + from.string());
+      continue;
+    }
+    for (std::string& p : CheckConfigFile(name, *text)) problems.push_back(std::move(p));
+    files.push_back({name, std::move(*text)});
+  }
+  if (problems.empty()) return files;
+  std::string why = "refused " + from.string() + ", nothing was published (" +
+                    std::to_string(problems.size()) +
+                    (problems.size() == 1 ? " problem" : " problems") + "):";
+  for (const auto& p : problems) why += "\n  " + p;
+  throw PublishError{why};
 }
 
 std::string Suffix() {
@@ -101,13 +141,16 @@ PublishResult Publish(const PublishFlags& flags) {
   fs::path staging = content / ("." + flags.version + ".new-" + Suffix());
   std::error_code ec;
   try {
-    auto names = ReadList(from / ListName);
+    std::optional<std::string> listText = ReadWhole(from / ListName);
+    if (!listText) throw PublishError{"cannot read " + (from / ListName).string()};
+    auto names = ReadList(from / ListName, *listText);
+    std::vector<PackageFile> files = ReadChecked(from, names);
     fs::create_directories(content, ec);
     if (ec) throw PublishError{"cannot make " + content.string() + ": " + ec.message()};
     fs::create_directory(staging, ec);
     if (ec) throw PublishError{"cannot make " + staging.string() + ": " + ec.message()};
-    CopyOne(from / ListName, staging / ListName);
-    for (const auto& name : names) CopyOne(from / name, staging / name);
+    WriteOne(staging / ListName, *listText);
+    for (const auto& file : files) WriteOne(staging / file.name, file.text);
     for (auto& entry : fs::recursive_directory_iterator(staging))
       if (entry.is_directory()) Sync(entry.path());
     Sync(staging);

@@ -60,6 +60,59 @@ inline Json ShortestFloat(float v) {
   return d;
 }
 
+// The kind of JSON value a field of type T takes. Read leaves the field as it was for any
+// other kind, and the type checker (record_check.h) reports exactly those values.
+enum class Kind { Any, Boolean, Number, String, Object, Array };
+
+template <class T>
+constexpr Kind KindOf() {
+  if constexpr (std::is_same_v<T, Json>)
+    return Kind::Any;
+  else if constexpr (std::is_same_v<T, bool>)
+    return Kind::Boolean;
+  else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
+    return Kind::Number;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return Kind::String;
+  else if constexpr (IsVector<T>::value)
+    return Kind::Array;
+  else if constexpr (IsOptional<T>::value)
+    return KindOf<typename T::value_type>();  // null reads as absent
+  else
+    return Kind::Object;  // glm::vec3, maps and records
+}
+
+inline bool HasKind(const Json& j, Kind k) {
+  switch (k) {
+    case Kind::Any:
+      return true;
+    case Kind::Boolean:  // a number reads as its truth
+      return j.is_boolean() || j.is_number();
+    case Kind::Number:
+      return j.is_number();
+    case Kind::String:
+      return j.is_string();
+    case Kind::Object:
+      return j.is_object();
+    case Kind::Array:
+      return j.is_array();
+  }
+  return false;
+}
+
+template <class T>
+bool Takes(const Json& j) {
+  return HasKind(j, KindOf<T>());
+}
+
+// A float read into an integer field of type U truncates as a cast would, and only when the
+// result is a U; otherwise the field is left as it was.
+template <class U>
+bool TruncatesInto(double d) {
+  return d > double(std::numeric_limits<U>::lowest()) - 1.0 &&
+         d < double(std::numeric_limits<U>::max()) + 1.0;
+}
+
 template <class T>
 void Read(const Json& j, T& out);
 template <class T>
@@ -88,65 +141,55 @@ struct FieldWriter {
 
 template <class T>
 void Read(const Json& j, T& out) {
-  if constexpr (std::is_same_v<T, Json>) {
-    out = j;
-  } else if constexpr (std::is_same_v<T, bool>) {
-    if (j.is_boolean())
-      out = j.get<bool>();
-    else if (j.is_number())
-      out = j.get<double>() != 0;
-  } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-    using I = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>;
-    if (j.is_number_integer())
-      out = static_cast<T>(j.get<int64_t>());
-    else if (j.is_number_unsigned())
-      out = static_cast<T>(j.get<uint64_t>());
-    else if (j.is_number_float()) {
-      // Truncated as a cast would; a value the field cannot hold leaves it as it was.
-      using U = typename I::type;
-      double d = j.get<double>();
-      if (d > double(std::numeric_limits<U>::lowest()) - 1.0 &&
-          d < double(std::numeric_limits<U>::max()) + 1.0)
-        out = static_cast<T>(static_cast<U>(d));
-    }
-  } else if constexpr (std::is_floating_point_v<T>) {
-    if (j.is_number()) out = static_cast<T>(j.get<double>());
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (j.is_string()) out = j.get<std::string>();
-  } else if constexpr (std::is_same_v<T, glm::vec3>) {
-    if (j.is_object()) {
-      FieldReader r{j};
-      r("x", out.x);
-      r("y", out.y);
-      r("z", out.z);
-    }
-  } else if constexpr (IsVector<T>::value) {
-    if (!j.is_array()) return;
-    out.clear();
-    out.reserve(j.size());
-    for (const Json& e : j) {
-      typename T::value_type v{};
-      Read(e, v);
-      out.push_back(std::move(v));
-    }
-  } else if constexpr (IsMap<T>::value) {
-    if (!j.is_object()) return;
-    out.clear();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      typename T::mapped_type v{};
-      Read(it.value(), v);
-      out.emplace(it.key(), std::move(v));
-    }
-  } else if constexpr (IsOptional<T>::value) {
+  if constexpr (IsOptional<T>::value) {
     if (j.is_null()) return;
     typename T::value_type v{};
     Read(j, v);
     out = std::move(v);
   } else {
-    static_assert(HasFields<T>, "record types need a static Fields(self, f)");
-    if (!j.is_object()) return;
-    FieldReader r{j};
-    T::Fields(out, r);
+    if (!Takes<T>(j)) return;
+    if constexpr (std::is_same_v<T, Json>) {
+      out = j;
+    } else if constexpr (std::is_same_v<T, bool>) {
+      out = j.is_boolean() ? j.get<bool>() : j.get<double>() != 0;
+    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+      using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                            std::type_identity<T>>::type;
+      if (j.is_number_integer())
+        out = static_cast<T>(j.get<int64_t>());
+      else if (j.is_number_unsigned())
+        out = static_cast<T>(j.get<uint64_t>());
+      else if (double d = j.get<double>(); TruncatesInto<U>(d))
+        out = static_cast<T>(static_cast<U>(d));
+    } else if constexpr (std::is_floating_point_v<T>) {
+      out = static_cast<T>(j.get<double>());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      out = j.get<std::string>();
+    } else if constexpr (std::is_same_v<T, glm::vec3>) {
+      FieldReader r{j};
+      r("x", out.x);
+      r("y", out.y);
+      r("z", out.z);
+    } else if constexpr (IsVector<T>::value) {
+      out.clear();
+      out.reserve(j.size());
+      for (const Json& e : j) {
+        typename T::value_type v{};
+        Read(e, v);
+        out.push_back(std::move(v));
+      }
+    } else if constexpr (IsMap<T>::value) {
+      out.clear();
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        typename T::mapped_type v{};
+        Read(it.value(), v);
+        out.emplace(it.key(), std::move(v));
+      }
+    } else {
+      static_assert(HasFields<T>, "record types need a static Fields(self, f)");
+      FieldReader r{j};
+      T::Fields(out, r);
+    }
   }
 }
 
@@ -205,17 +248,25 @@ Json ToJson(const T& v) {
   return json_detail::Write(v);
 }
 
-// The record reader: no record for an empty text; JsonError for text that is not an object.
-template <class T>
-std::optional<T> ReadRecord(std::string_view text) {
+// The text as the record reader takes it: no tree for an empty text; JsonError for text that
+// is not an object.
+inline std::optional<Json> RecordObject(std::string_view text) {
   size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return std::nullopt;
   if (JsonTooDeep(text)) throw JsonError("JSON nested too deeply");
   Json j = Json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) throw JsonError("not valid JSON");
   if (!j.is_object()) throw JsonError("not a JSON object");
+  return j;
+}
+
+// The record reader: no record for an empty text; JsonError for text that is not an object.
+template <class T>
+std::optional<T> ReadRecord(std::string_view text) {
+  std::optional<Json> j = RecordObject(text);
+  if (!j) return std::nullopt;
   T out{};
-  json_detail::Read(j, out);
+  json_detail::Read(*j, out);
   return out;
 }
 
