@@ -10,6 +10,7 @@ std::shared_ptr<Stage> StageManager::Create(const std::string& stageFileName,
                                             IItemFactory* itemFactory) {
   std::string error;
   eng::Json data = FilesTool::LoadJson(stageFileName, error);
+  if (error.empty() && !data.is_object()) error = "'" + stageFileName + "' is not a level object";
   // An empty road is all that is left of such a file: say so once.
   if (!error.empty()) eng::log::Warn("Stage> " + error + "; the stage is empty");
   std::shared_ptr<Stage> stage = __parser(std::move(data), stageFileName);

@@ -59,8 +59,11 @@ TEST_F(StageFile, EmptyMissingAndBrokenFilesGiveAnEmptyStage) {
   folders.data.Write("array.json", "[1, 2, 3]");
   FakeFactory factory(scene());
   for (const char* name : {"missing.json", "broken.json", "array.json"}) {
+    log->Clear();
     auto stage = StageManager::Create(name, &factory);
     EXPECT_EQ(stage->stageFileName, name);
+    // An empty road is all that is left: said once, naming the file.
+    EXPECT_EQ(log->Count(eng::log::Level::Warning, name), 1) << name;
     EXPECT_EQ(stage->CountItemByType("COIN"), 0) << name;
     EXPECT_FLOAT_EQ(stage->finishDist(), 20.0f);
     EXPECT_EQ(stage->cursorPos, glm::vec3(0.0f));
