@@ -20,6 +20,7 @@
 #include "src/core/event/game_event_system.h"
 #include "src/core/g.h"
 #include "src/core/scene_loader.h"
+#include "src/core/sys_core.h"
 #include "src/online/server_settings.h"
 #include "src/scenes/scenes.h"
 
@@ -43,6 +44,8 @@ int RunGame(const Options& o) {
   int code = 0;
   {
     eng::Engine engine(std::move(clock));
+    // Every scene runs at the game's frame rate, also one opened straight from the command line.
+    SysCore::SetupFrameRateGlobal();
     RenderSetup render = StartPlatform(engine, o.headless);
     engine.AddSystem<eng::HttpSystem>();
     engine.AddSystem<eng::PhysicsWorld>();

@@ -54,10 +54,18 @@ void Engine::RunFrame() {
   scheduler_.RunFrame();
   for (auto& s : systems_) s->OnTasks(*this);
   scene().RunLateUpdates();
+  ++renderPasses_;
   for (auto& s : systems_) s->OnRender(*this);
   scene().FlushDestroys();
   scenes_.ApplyPending();
   for (auto& s : systems_) s->OnFrameEnd(*this);
+}
+
+void Engine::RunInterimFrame() {
+  input_.BeginFrame();
+  for (auto& s : systems_) s->OnPlatformEvents(*this);
+  ++renderPasses_;
+  for (auto& s : systems_) s->OnRender(*this);
 }
 
 void Engine::Run(long long maxFrames) {

@@ -57,11 +57,12 @@ public:
   // Builds the first scene at once (before frame 1).
   bool Boot(const std::string& firstScene);
   void RunFrame();
-  // Draws the current state again without advancing the frame, so a long blocking step
-  // (the start-up's file refresh) can show its progress.
-  void RenderNow() {
-    for (auto& s : systems_) s->OnRender(*this);
-  }
+  // A frame drawn while a long blocking step runs (the start-up's file refresh), so it can
+  // show its progress and the window keeps answering: platform events (a quit request waits
+  // for the main loop), then render and present. No clocks, updates, tasks or scene switch.
+  void RunInterimFrame();
+  // Render phases so far, of game frames and interim ones: the UI lays out once for each.
+  long long renderPasses() const { return renderPasses_; }
   // Runs until Quit, or for maxFrames frames when above 0. Paces to the target frame rate on
   // a real clock; a fixed clock runs as fast as it can.
   void Run(long long maxFrames = 0);
@@ -89,6 +90,7 @@ private:
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   int targetFrameRate_ = -1;
   int vSyncCount_ = 1;
+  long long renderPasses_ = 0;
   bool quit_ = false;
   Engine* previous_ = nullptr;
 };

@@ -86,9 +86,9 @@ void UiSystem::Build(Scene& scene, DrawList2D& out) {
 }
 
 void UiSystem::EnsureBuilt(Engine& engine) const {
-  long long frame = engine.time().frameCount;
-  if (builtFrame_ == frame) return;
-  builtFrame_ = frame;
+  long long pass = engine.renderPasses();
+  if (builtPass_ == pass) return;
+  builtPass_ = pass;
   Build(engine.scene(), list_);
 }
 

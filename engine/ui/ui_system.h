@@ -47,7 +47,7 @@ public:
 private:
   void EnsureBuilt(Engine& engine) const;
   mutable DrawList2D list_;
-  mutable long long builtFrame_ = -1;
+  mutable long long builtPass_ = -1;
 };
 
 void Install(Engine& engine);

@@ -83,6 +83,48 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoFirstAndPlaysHeadlessAndSilent) {
   }
 }
 
+TEST_F(ProgramTest, WithoutASoundDeviceOurWarningIsTheOnlySoundLine) {
+  // A window (offscreen) so sound is tried, through ALSA with a configuration that has no
+  // device at all, as on a machine without a sound card.
+  std::ofstream(dir / "no_devices.conf") << "";
+  const std::string noDevice =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u ALSOFT_LOGLEVEL "
+      "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=" +
+      Quote(dir / "no_devices.conf") + " ";
+  const std::string args = "--frames 3 --fps 60 --log-file " + Quote(dir / "run.log") +
+                           " --data-dir " + Quote(dir / "data");
+  Result r = RunProgram(args, noDevice);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string warning = "Audio> no audio device";
+  EXPECT_NE(r.output.find(warning), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(warning), r.output.rfind(warning)) << r.output;
+  const std::string log = ReadFile(dir / "run.log");
+  for (const char* noise : {"ALSA lib", "AL lib", "[ALSOFT]"}) {
+    EXPECT_EQ(r.output.find(noise), std::string::npos) << noise << " in:\n" << r.output;
+    EXPECT_EQ(log.find(noise), std::string::npos) << noise << " in:\n" << log;
+  }
+  // A log level the player asked OpenAL for is theirs to keep.
+  r = RunProgram(args, noDevice + "ALSOFT_LOGLEVEL=1 ");
+  EXPECT_NE(r.output.find("AL lib"), std::string::npos) << r.output;
+}
+
+TEST_F(ProgramTest, ScenesOpenedDirectlyRunAtTheTargetFrameRate) {
+  // On the real clock: 31 frames at 60 a second take half a second, however fast they draw.
+  for (const char* scene : {"a_winner", "a_start"}) {
+    SCOPED_TRACE(scene);
+    const fs::path logFile = dir / (std::string(scene) + ".log");
+    Result r = RunProgram("--headless --frames 31 --scene " + std::string(scene) + " --log-file " +
+                          Quote(logFile) + " --data-dir " + Quote(dir / "data"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = ReadFile(logFile);
+    const size_t at = log.find("Engine> ran 31 frames in ");
+    ASSERT_NE(at, std::string::npos) << log;
+    double seconds = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "Engine> ran 31 frames in %lf s", &seconds), 1);
+    EXPECT_GE(seconds, 0.45) << log;
+  }
+}
+
 TEST_F(ProgramTest, UnknownFlagExitsTwoWithTheUsage) {
   Result r = RunProgram("--bogus --log-file " + Quote(dir / "bogus.log"));
   EXPECT_EQ(r.exitCode, 2);

@@ -2,10 +2,30 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
 
 #include "engine/audio/audio_clip.h"
 
 namespace eng {
+namespace {
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Where there is no device, OpenAL Soft and the ALSA library it loads print their own lines on
+// standard error; our one warning says it all. A log level the user set is kept. ALSA is
+// reached the way OpenAL Soft reaches it, at run time, so the game builds and runs without it.
+void QuietenSoundLibraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(IgnoreAlsaMessage);
+}
+
+}  // namespace
 
 struct OpenAlBackend::Impl {
   ALCdevice* device = nullptr;
@@ -48,6 +68,7 @@ struct OpenAlBackend::Impl {
 };
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& error) {
+  QuietenSoundLibraries();
   auto impl = std::make_unique<Impl>();
   impl->device = alcOpenDevice(nullptr);
   if (!impl->device) {
