@@ -58,8 +58,11 @@ int RunGame(const Options& o) {
     RegisterScenes(engine);
     if (!o.stage.empty()) G::stageFileName = o.stage;
     // Opened straight into a scene (a level played from the command line): the data folder
-    // needs the shipped files that the loader's first run would have copied.
-    if (o.scene != SceneNames::Loader) FilesTool::LoadFiles2Cache();
+    // is made ready as the loader's start-up would have made it.
+    if (o.scene != SceneNames::Loader) {
+      FilesTool::PrepareDataFolder();
+      SysCore::Install();
+    }
     // After the platform, so its finger joins the frame's input like a real one.
     if (o.autoplay) engine.AddSystem<AutoplayDriver>();
     if (!engine.scenes().Has(o.scene)) {
