@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* kWorkedExample = R"({
+const char* kSmallLevel = R"({
    "ver": 2, "sid": 101, "coinPreReward": 0, "bulletPreReward": 0,
    "bossInfo": { "hp": 1, "regenPeriod": 2, "regenPcnt": 0.08, "regenAddon": 0, "brona": [] },
    "colorInfo": { "floor": { "x": 1, "y": 1, "z": 1 }, "border": { "x": 0, "y": 0, "z": 0 }, "sky": { "x": 0, "y": 0, "z": 1 } },
@@ -34,8 +34,8 @@ TEST(StageSections, IndexAtTheBorders) {
   for (auto [z, index] : cases) EXPECT_EQ(Stage::SectionIndex(z), index) << z;
 }
 
-TEST_F(StageFile, WorkedExampleReadsIntoItsSections) {
-  auto stage = Parse(kWorkedExample, "101.json");
+TEST_F(StageFile, ASmallLevelReadsIntoItsSections) {
+  auto stage = Parse(kSmallLevel, "101.json");
   EXPECT_EQ(stage->ver, 2);
   EXPECT_EQ(stage->sid, 101);
   EXPECT_EQ(stage->stageFileName, "101.json");

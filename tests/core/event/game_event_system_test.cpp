@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(GameEventSystem, FifteenChannelsCreatedInTheDocumentedOrder) {
+TEST(GameEventSystem, FifteenChannelsCreatedInDeclarationOrder) {
   GameEventSystem eve;
   struct Channel {
     const void* address;

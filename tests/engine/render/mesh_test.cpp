@@ -43,7 +43,7 @@ TEST(MeshTest, ClosedShapesWindOutwardsWithTheirVolume) {
   }
 }
 
-TEST(MeshTest, FlatShapesFaceTheirDocumentedSideAndFitTheirSize) {
+TEST(MeshTest, PlaneFacesUpQuadFacesBackAndBothFitTheirSize) {
   auto plane = eng::Mesh::Plane(4, 2);
   EXPECT_EQ(plane->boundsMin(), glm::vec3(-2, 0, -1));
   EXPECT_EQ(plane->boundsMax(), glm::vec3(2, 0, 1));
