@@ -96,6 +96,8 @@ void TweenSystem::Kill(Node& n, bool complete) {
   if (n.killed) return;
   Busy busy(*this);
   if (complete && !n.completed) Complete(n, true);
+  // Completing ran callbacks, and an auto-kill tween kills itself there: it may be dead now,
+  // and its kill callback must not run twice.
   if (n.killed) return;
   n.killed = true;
   Fire(n.onKill, "Tween.OnKill");
@@ -116,6 +118,7 @@ void TweenSystem::Complete(Node& n, bool withCallbacks) {
       n.rendered = true;
       n.pos = n.duration;
       n.time = float(n.loop) * n.duration + n.pos;
+      // Render ran the tween's update callbacks, which may have killed it.
       if (!n.killed) {
         n.completed = true;
         Fire(n.onComplete, "Tween.OnComplete");

@@ -1,16 +1,15 @@
 #include "engine/object/object.h"
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace eng {
 namespace {
 
-// Never destroyed: handles in static holders may let go of their tokens at exit.
+// Never destroyed: handles in static holders may let go of their tokens at exit. Used from
+// the main thread only, like every object it serves.
 struct TokenPool {
   static constexpr size_t ChunkSize = 1024;
-  std::mutex mu;
   std::vector<std::unique_ptr<LifeToken[]>> chunks;
   std::vector<LifeToken*> spare;
 };
@@ -24,7 +23,6 @@ TokenPool& Pool() {
 
 LifeToken* TokenHandle::NewToken() {
   TokenPool& p = Pool();
-  std::lock_guard lock(p.mu);
   if (p.spare.empty()) {
     p.chunks.push_back(std::make_unique<LifeToken[]>(TokenPool::ChunkSize));
     LifeToken* chunk = p.chunks.back().get();
@@ -39,7 +37,6 @@ LifeToken* TokenHandle::NewToken() {
 
 void TokenHandle::Free(LifeToken* t) {
   TokenPool& p = Pool();
-  std::lock_guard lock(p.mu);
   p.spare.push_back(t);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Base of everything the engine can destroy, and Ref<T>, the handle that knows when
 // its object is gone. The life token is shared between an object and its handles;
-// the engine is single-threaded, so its count is a plain int.
+// objects and their handles live on the main thread only, so its count is a plain int.
 #include <cassert>
 #include <cstddef>
 #include <type_traits>
