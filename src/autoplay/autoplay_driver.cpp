@@ -55,7 +55,7 @@ void AutoplayDriver::OnPlatformEvents(eng::Engine& engine) {
 
   ++sincePlan_;
   if (route_.x.empty() || sincePlan_ >= replanEvery) {
-    route_ = planner_.Plan(*stage, *bot, dt, G::time());
+    route_ = planner_.Plan(*stage, RoutePlanner::Rider::Of(*bot), dt, G::time());
     sincePlan_ = 0;
     ++replans_;
     if (!route_.clear) ++blockedPlans_;

@@ -8,6 +8,7 @@
 #include "src/gameplay/player_mover.h"
 #include "src/gameplay/trip_manager.h"
 #include "src/stage/item_h_mover.h"
+#include "src/stage/item_handler.h"
 #include "src/stage/item_lazer.h"
 #include "src/stage/item_walk_ball.h"
 #include "src/stage/stage.h"
@@ -16,8 +17,7 @@
 namespace {
 
 constexpr float Rad = TripManager::PlayerRad;
-// A cell the robot would crash in; earlier crashes weigh more, so that a route with no way
-// out at least puts the crash off and leaves later plans a chance.
+// A cell the robot would crash in (see CrashAt).
 constexpr float Crash = 1e5f;
 // Most a cell of the margin band costs, next to the obstacle.
 constexpr float NearCost = 4.0f;
@@ -41,14 +41,30 @@ float RoutePlanner::Route::RowFrameX(float frame) const {
   return x[i] + (x[i + 1] - x[i]) * t;
 }
 
+RoutePlanner::Rider RoutePlanner::Rider::Of(const PlayerMover& bot) {
+  return {bot.position().x, bot.forward(), bot.speedModFinish(), bot.botInfo};
+}
+
 std::pair<int, int> RoutePlanner::FramesNear(float zLo, float zHi) const {
   auto lo = std::lower_bound(z_.begin(), z_.end(), zLo);
   auto hi = std::upper_bound(lo, z_.end(), zHi);
   return {int(lo - z_.begin()), int(hi - z_.begin())};
 }
 
+float RoutePlanner::CrashAt(int row) const {
+  // Earlier crashes weigh more, so that a route with no way out at least puts the crash off
+  // and leaves later plans a chance.
+  return Crash * (2.0f - float(row) / float(rows_));
+}
+
+std::pair<int, int> RoutePlanner::RowsNear(int f) const {
+  int first = std::max(0, (f - Slack + RowFrames - 1) / RowFrames);
+  int last = std::min(rows_, (f + Slack) / RowFrames + 1);
+  return {first, last};
+}
+
 void RoutePlanner::MarkLanes(int row, float lo, float hi, float nearLo, float nearHi) {
-  float crash = Crash * (2.0f - float(row) / float(Rows));
+  float crash = CrashAt(row);
   int first = std::max(0, int(std::ceil((nearLo - left_) / LaneStep)));
   int last = std::min(lanes_ - 1, int(std::floor((nearHi - left_) / LaneStep)));
   for (int i = first; i <= last; ++i) {
@@ -65,18 +81,21 @@ void RoutePlanner::MarkLanes(int row, float lo, float hi, float nearLo, float ne
   }
 }
 
-void RoutePlanner::MarkCircle(int f, float cx, float cz, float reach) {
-  float dz = std::abs(z_[size_t(f)] - cz);
-  float outer = reach + SoftMargin;
-  if (dz >= outer) return;
-  float hard = dz < reach ? std::sqrt(reach * reach - dz * dz) : 0.0f;
-  float soft = std::sqrt(outer * outer - dz * dz);
-  for (int row = std::max(0, (f - Slack + RowFrames - 1) / RowFrames);
-       row < Rows && row * RowFrames <= f + Slack; ++row) {
-    if (hard > 0)
-      MarkLanes(row, cx - hard, cx + hard, cx - soft, cx + soft);
-    else
-      MarkLanes(row, cx, cx, cx - soft, cx + soft);
+template <class Clear>
+void RoutePlanner::MarkClear(int f, float xLo, float xHi, const Clear& clear) {
+  auto [first, last] = RowsNear(f);
+  float z = z_[size_t(f)];
+  int lo = std::max(0, int(std::ceil((xLo - left_) / LaneStep)));
+  int hi = std::min(lanes_ - 1, int(std::floor((xHi - left_) / LaneStep)));
+  for (int i = lo; i <= hi; ++i) {
+    // Room left beyond the robot's edge and the hard margin.
+    float room = clear(glm::vec2(LaneX(i), z)) - Rad - HardMargin;
+    if (room >= SoftMargin) continue;
+    for (int row = first; row < last; ++row) {
+      float c = room < 0 ? CrashAt(row) : NearCost * (1.0f - room / SoftMargin);
+      float& cell = Cost(row, i);
+      cell = std::max(cell, c);
+    }
   }
 }
 
@@ -85,8 +104,8 @@ void RoutePlanner::MarkBox(int f, float cx, float cz, float hx, float hz) {
   float reachZ = hz + Rad + HardMargin, reachX = hx + Rad + HardMargin;
   if (dz >= reachZ + SoftMargin) return;
   bool hit = dz < reachZ;
-  for (int row = std::max(0, (f - Slack + RowFrames - 1) / RowFrames);
-       row < Rows && row * RowFrames <= f + Slack; ++row) {
+  auto [first, last] = RowsNear(f);
+  for (int row = first; row < last; ++row) {
     if (hit)
       MarkLanes(row, cx - reachX, cx + reachX, cx - reachX - SoftMargin, cx + reachX + SoftMargin);
     else
@@ -94,11 +113,11 @@ void RoutePlanner::MarkBox(int f, float cx, float cz, float hx, float hz) {
   }
 }
 
-void RoutePlanner::AddCoin(const glm::vec3& at, float value) {
+void RoutePlanner::AddCoin(const ItemHandler& coin, const glm::vec3& at, float value) {
   // The row in which the robot is nearest the coin along the road.
   int best = -1;
   float bestDz = 0.5f;
-  for (int row = 1; row < Rows; ++row) {
+  for (int row = 1; row < rows_; ++row) {
     float dz = std::abs(z_[size_t(row * RowFrames)] - at.z);
     if (dz < bestDz) {
       bestDz = dz;
@@ -106,64 +125,46 @@ void RoutePlanner::AddCoin(const glm::vec3& at, float value) {
     }
   }
   if (best < 0) return;
-  value *= 1.0f - 0.5f * float(best) / float(Rows);
+  coinCells_.push_back({best, at.x, &coin});
+  value *= 1.0f - 0.5f * float(best) / float(rows_);
   for (int i = 0; i < lanes_; ++i)
     if (std::abs(LaneX(i) - at.x) < CoinReach) gain_[size_t(best * lanes_ + i)] += value;
 }
 
 void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
   const int frames = Frames();
+  const float reach = Rad + HardMargin + SoftMargin;
   if (auto* wb = dynamic_cast<ItemWalkBall*>(&item)) {
     glm::vec3 a = wb->APos(), b = wb->BPos();
-    float post = wb->tumbaCollisionRad + Rad + HardMargin;
-    float ball = wb->ballCollisionRad + Rad + HardMargin;
-    float pad = ball + SoftMargin;
+    float pad = std::max(wb->tumbaCollisionRad, wb->ballCollisionRad) + reach;
     auto [first, last] = FramesNear(std::min(a.z, b.z) - pad, std::max(a.z, b.z) + pad);
+    float xLo = std::min(a.x, b.x) - pad, xHi = std::max(a.x, b.x) + pad;
     for (int f = first; f < last; ++f) {
-      MarkCircle(f, a.x, a.z, post);
-      MarkCircle(f, b.x, b.z, post);
       glm::vec3 at = wb->BallPosAt(now + double(f) * frameTime);
-      MarkCircle(f, at.x, at.z, ball);
+      MarkClear(f, xLo, xHi, [&](glm::vec2 p) { return wb->Clearance(p, at); });
     }
     return;
   }
   if (auto* lz = dynamic_cast<ItemLazer*>(&item)) {
     glm::vec3 a = lz->APos(), b = lz->BPos();
-    float post = lz->tumbaCollisionRad + Rad + HardMargin;
-    // The beam as a chain of circles a tenth of a unit apart.
-    float beam = ItemLazer::BeamHalfWidth + Rad + HardMargin + 0.05f;
-    glm::vec2 a2(a.x, a.z), d(b.x - a.x, b.z - a.z);
-    int links = lz->mSinglePlace ? 0 : int(std::ceil(glm::length(d) / 0.1f));
-    float pad = std::max(post, beam) + SoftMargin;
+    float pad = std::max(lz->tumbaCollisionRad, ItemLazer::BeamHalfWidth) + reach;
     auto [first, last] = FramesNear(std::min(a.z, b.z) - pad, std::max(a.z, b.z) + pad);
-    for (int f = first; f < last; ++f) {
-      MarkCircle(f, a.x, a.z, post);
-      MarkCircle(f, b.x, b.z, post);
-      for (int i = 0; i <= links; ++i) {
-        glm::vec2 p = a2 + d * (float(i) / float(std::max(links, 1)));
-        MarkCircle(f, p.x, p.y, beam);
-      }
-    }
+    float xLo = std::min(a.x, b.x) - pad, xHi = std::max(a.x, b.x) + pad;
+    for (int f = first; f < last; ++f)
+      MarkClear(f, xLo, xHi, [&](glm::vec2 p) { return lz->Clearance(p); });
     return;
   }
   auto colliders = item.sceneObject().GetComponentsInChildren<eng::Collider>();
   if (auto* mover = dynamic_cast<ItemHMover*>(&item); mover && !colliders.empty()) {
-    // Step a copy of the post by its own rule, frame by frame, turning where it turns.
+    // Step the post by its own rule, frame by frame, turning where it turns.
     eng::Bounds bb = eng::BoundsOf(colliders.front()->GetWorldShape());
     float hx = 0.5f * (bb.max.x - bb.min.x), hz = 0.5f * (bb.max.z - bb.min.z);
     float ox = 0.5f * (bb.min.x + bb.max.x) - mover->mCurPoint;
     float cz = 0.5f * (bb.min.z + bb.max.z);
-    float cur = mover->mCurPoint, dir = mover->mDir;
+    ItemHMover::Slide slide = mover->slide();
     for (int f = 0; f < frames; ++f) {
-      MarkBox(f, cur + ox, cz, hx, hz);
-      cur += dir * frameTime;
-      if (dir < 0 && cur < mover->mMinX) {
-        dir = -dir;
-        cur = mover->mMinX;
-      } else if (dir >= 0 && cur > mover->mMaxX) {
-        dir = -dir;
-        cur = mover->mMaxX;
-      }
+      MarkBox(f, slide.x + ox, cz, hx, hz);
+      slide = ItemHMover::SlideAfter(slide, mover->mMinX, mover->mMaxX, frameTime);
     }
     return;
   }
@@ -171,7 +172,7 @@ void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
     for (eng::Collider* c : colliders) {
       eng::Bounds bb = eng::BoundsOf(c->GetWorldShape());
       glm::vec3 mid = 0.5f * (bb.min + bb.max), half = 0.5f * (bb.max - bb.min);
-      float pad = half.z + Rad + HardMargin + SoftMargin;
+      float pad = half.z + reach;
       auto [first, last] = FramesNear(mid.z - pad, mid.z + pad);
       for (int f = first; f < last; ++f) MarkBox(f, mid.x, mid.z, half.x, half.z);
     }
@@ -180,7 +181,7 @@ void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
   // Anything else that tests contact itself: ask it about each lane of each row.
   UpdateData probe;
   probe.playerRad = Rad + HardMargin;
-  for (int row = 0; row < Rows; ++row)
+  for (int row = 0; row < rows_; ++row)
     for (int i = 0; i < lanes_; ++i) {
       probe.playerPos = {LaneX(i), z_[size_t(row * RowFrames)]};
       if (item.XCollision(probe))
@@ -188,29 +189,49 @@ void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
     }
 }
 
-RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, const PlayerMover& bot, float frameTime,
+RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, const Rider& rider, float frameTime,
                                        double now) {
+  rows_ = Rows;
+  // Where the robot will be along the road, by its own speed-up rule.
+  z_.resize(size_t(Frames()));
+  PlayerMover::Forward f = rider.forward;
+  for (float& z : z_) {
+    z = f.z;
+    f = PlayerMover::ForwardAfter(rider.info, f, rider.finishMul, frameTime);
+  }
+  return Search(stage, rider.x, frameTime, now);
+}
+
+RoutePlanner::Route RoutePlanner::PlanTo(const Stage& stage, const Rider& rider, float frameTime,
+                                         double now, float to) {
+  z_.clear();
+  PlayerMover::Forward f = rider.forward;
+  for (int frame = 0;; ++frame) {
+    z_.push_back(f.z);
+    int row = frame / RowFrames;
+    if (frame % RowFrames == 0 && (f.z >= to || row + 1 >= MaxRows)) {
+      rows_ = row + 1;
+      break;
+    }
+    f = PlayerMover::ForwardAfter(rider.info, f, rider.finishMul, frameTime);
+  }
+  while (z_.size() < size_t(Frames())) {
+    f = PlayerMover::ForwardAfter(rider.info, f, rider.finishMul, frameTime);
+    z_.push_back(f.z);
+  }
+  return Search(stage, rider.x, frameTime, now);
+}
+
+RoutePlanner::Route RoutePlanner::Search(const Stage& stage, float x, float frameTime, double now) {
   Route route;
   left_ = stage.LeftBorder;
   lanes_ = std::max(1, int(std::floor((stage.RightBorder - left_) / LaneStep + 1e-3f)) + 1);
-  glm::vec3 p = bot.position();
-
-  // Where the robot will be along the road, by its own speed-up rule.
-  const BotInfo& info = bot.botInfo;
-  float base = bot.speedBase01(), speed = bot.levelSpeed(), z = p.z;
-  z_.assign(size_t(Frames()), 0.0f);
-  for (int f = 0; f < Frames(); ++f) {
-    z_[size_t(f)] = z;
-    base = std::clamp(base + info.BaseAccel * frameTime, 0.0f, 1.0f);
-    float target = info.LongTapVSpeedAdd + info.BaseSpeed * base;
-    speed = (speed + info.ShiftTension * (target - speed) * frameTime) * bot.speedModFinish();
-    z += speed * frameTime;
-  }
   float nearZ = z_.front() - 2.0f, farZ = z_.back() + 2.0f;
 
-  size_t cells = size_t(Rows * lanes_);
+  size_t cells = size_t(rows_ * lanes_);
   cost_.assign(cells, 0.0f);
   gain_.assign(cells, 0.0f);
+  coinCells_.clear();
   for (const auto& h : stage.instancedItemList()) {
     IMapItem* item = h->go.Get();
     if (!item) continue;
@@ -218,7 +239,7 @@ RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, const PlayerMover& bo
     if (type == MAP_ITEM_TYPE::COIN || type == MAP_ITEM_TYPE::JEWEL) {
       float value = CoinValue;
       if (auto g = h->group(); g && g->CurrCount < g->MaxCount) value *= StartedGroupMul;
-      AddCoin(item->pos(), value);
+      AddCoin(*h, item->pos(), value);
       continue;
     }
     if (type != MAP_ITEM_TYPE::BLOCK) continue;
@@ -238,11 +259,11 @@ RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, const PlayerMover& bo
   // reached keep a cost far above any crash, so no test for them is needed.
   const float unreached = 1e30f;
   int shift = std::max(1, int(MaxSideSpeed * float(RowFrames) * frameTime / LaneStep + 1e-3f));
-  int start = std::clamp(int(std::lround((p.x - left_) / LaneStep)), 0, lanes_ - 1);
+  int start = std::clamp(int(std::lround((x - left_) / LaneStep)), 0, lanes_ - 1);
   total_.assign(cells, unreached);
   from_.assign(cells, 0);
   total_[size_t(start)] = cost_[size_t(start)];
-  for (int row = 1; row < Rows; ++row) {
+  for (int row = 1; row < rows_; ++row) {
     const float* prev = &total_[size_t((row - 1) * lanes_)];
     float* cur = &total_[size_t(row * lanes_)];
     int* from = &from_[size_t(row * lanes_)];
@@ -262,20 +283,23 @@ RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, const PlayerMover& bo
   int end = start;
   float bestEnd = unreached;
   for (int j = 0; j < lanes_; ++j) {
-    float t = total_[size_t((Rows - 1) * lanes_ + j)] + EndOffCentreCost * std::abs(LaneX(j));
+    float t = total_[size_t((rows_ - 1) * lanes_ + j)] + EndOffCentreCost * std::abs(LaneX(j));
     if (t < bestEnd) {
       bestEnd = t;
       end = j;
     }
   }
-  route.x.assign(size_t(Rows), 0.0f);
+  route.x.assign(size_t(rows_), 0.0f);
   bool crash = false;
-  for (int row = Rows - 1, j = end; row >= 0; --row) {
+  for (int row = rows_ - 1, j = end; row >= 0; --row) {
     route.x[size_t(row)] = LaneX(j);
     crash = crash || cost_[size_t(row * lanes_ + j)] >= Crash;
     if (row > 0) j = from_[size_t(row * lanes_ + j)];
   }
-  route.x[0] = p.x;
+  route.x[0] = x;
   route.clear = !crash;
+  route.endZ = z_[size_t((rows_ - 1) * RowFrames)];
+  for (const CoinCell& c : coinCells_)
+    if (std::abs(route.x[size_t(c.row)] - c.x) < CoinReach) route.coins.push_back(c.coin);
   return route;
 }

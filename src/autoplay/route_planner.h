@@ -1,22 +1,24 @@
 #pragma once
-// Chooses the robot's way across the road for the next second and a half. The road ahead is
-// a grid of lanes by time steps; each cell costs what lies there at that moment: obstacles
-// (sliding posts and rolling balls where their own motion will have taken them), a safety
-// margin around them, and coins as a reward. The cheapest path the robot can steer, from
-// where it is now, is the route.
+// Chooses the robot's way across the road. The road ahead is a grid of lanes by time steps;
+// each cell costs what lies there at that moment: obstacles (sliding posts and rolling balls
+// where their own rules will have taken them), a safety margin around them, and coins as a
+// reward. The cheapest path the robot can steer, from where it is now, is the route. The
+// autoplay driver plans the next second and a half again and again; the shipped-stage check
+// plans a whole ride at once.
 #include <utility>
 #include <vector>
 
+#include "src/config/bot_info.h"
+#include "src/gameplay/player_mover.h"
 #include "src/stage/map_item.h"
 
 class Stage;
-class PlayerMover;
-class IMapItem;
+class ItemHandler;
 
 class RoutePlanner {
 public:
   static constexpr int RowFrames = 2;  // frames per grid row
-  static constexpr int Rows = 48;
+  static constexpr int Rows = 48;      // the driver's window
   static constexpr float LaneStep = 0.1f;
   // Fastest sideways speed a route may ask for, units per second.
   static constexpr float MaxSideSpeed = 9.0f;
@@ -24,17 +26,41 @@ public:
   // when it costs nothing.
   static constexpr float HardMargin = 0.15f;
   static constexpr float SoftMargin = 0.4f;
+  // The longest plan, in rows (some fifteen minutes of riding).
+  static constexpr int MaxRows = 1 << 16;
+
+  // The robot as the plan starts: across the road, its motion along it and its tuning.
+  struct Rider {
+    float x = 0;
+    PlayerMover::Forward forward;
+    float finishMul = 1;
+    BotInfo info;
+    static Rider Of(const PlayerMover& bot);
+  };
 
   struct Route {
     std::vector<float> x;  // per row; row 0 is now
     bool clear = false;    // no obstacle on the way
+    float endZ = 0;        // the robot's z in the last row
+    // The coins and jewels the route passes well inside their pick-up reach.
+    std::vector<const ItemHandler*> coins;
     float RowFrameX(float frame) const;
   };
 
   // frameTime: the fixed step the round runs on; now: the round clock.
-  Route Plan(const Stage& stage, const PlayerMover& bot, float frameTime, double now);
+  Route Plan(const Stage& stage, const Rider& rider, float frameTime, double now);
+  // The same for a plan that runs until the robot has passed the road's z `to` (at most
+  // MaxRows rows).
+  Route PlanTo(const Stage& stage, const Rider& rider, float frameTime, double now, float to);
 
 private:
+  struct CoinCell {
+    int row;
+    float x;
+    const ItemHandler* coin;
+  };
+
+  int rows_ = Rows;
   int lanes_ = 0;
   float left_ = 0;
   std::vector<float> z_;      // the robot's z per frame from now
@@ -42,20 +68,28 @@ private:
   std::vector<float> gain_;   // per row and lane: coins
   std::vector<float> total_;  // path sums
   std::vector<int> from_;
+  std::vector<CoinCell> coinCells_;
 
+  Route Search(const Stage& stage, float x, float frameTime, double now);
   float LaneX(int i) const { return left_ + LaneStep * float(i); }
   float& Cost(int row, int lane) { return cost_[size_t(row * lanes_ + lane)]; }
-  // Marks the lanes whose robot would come within reach of a circle at (cx, cz) in frame f.
-  void MarkCircle(int f, float cx, float cz, float reach);
+  // What a crash in a row costs: earlier crashes weigh more.
+  float CrashAt(int row) const;
+  // The rows whose obstacles frame f is looked at for, [first, last).
+  std::pair<int, int> RowsNear(int f) const;
+  // Marks the lanes between xLo and xHi by the item's own clearance rule, clear(p) for a road
+  // point p (x, z), at the robot's place in frame f.
+  template <class Clear>
+  void MarkClear(int f, float xLo, float xHi, const Clear& clear);
   // The same for a box of half sizes hx, hz around (cx, cz).
   void MarkBox(int f, float cx, float cz, float hx, float hz);
   // The frames [first, last) in which the robot is between zLo and zHi.
   std::pair<int, int> FramesNear(float zLo, float zHi) const;
   void MarkLanes(int row, float lo, float hi, float nearLo, float nearHi);
   void AddItem(IMapItem& item, float frameTime, double now);
-  void AddCoin(const glm::vec3& at, float value);
+  void AddCoin(const ItemHandler& coin, const glm::vec3& at, float value);
   // Frames a row's obstacles are looked at around its own, for the steps between rows and
   // the timing of the contact test.
   static constexpr int Slack = 2;
-  int Frames() const { return Rows * RowFrames + Slack + 1; }
+  int Frames() const { return rows_ * RowFrames + Slack + 1; }
 };

@@ -53,13 +53,22 @@ void PlayerMover::LateralStep(float dt) {
   if (const Stage* s = stage()) ppos.x = std::clamp(ppos.x, s->LeftBorder, s->RightBorder);
 }
 
+PlayerMover::Forward PlayerMover::ForwardAfter(const BotInfo& info, Forward now, float finishMul,
+                                               float dt) {
+  Forward next;
+  next.base01 = std::clamp(now.base01 + info.BaseAccel * dt, 0.0f, 1.0f);
+  float target = info.LongTapVSpeedAdd + info.BaseSpeed * next.base01;
+  next.speed = (now.speed + info.ShiftTension * (target - now.speed) * dt) * finishMul;
+  next.z = now.z + next.speed * dt;
+  return next;
+}
+
 void PlayerMover::ForwardStep(float dt) {
   if (isFreez) return;
-  mSpeedBase01 = std::clamp(mSpeedBase01 + botInfo.BaseAccel * dt, 0.0f, 1.0f);
-  float target = botInfo.LongTapVSpeedAdd + botInfo.BaseSpeed * mSpeedBase01;
-  levelSpeed_ =
-      (levelSpeed_ + botInfo.ShiftTension * (target - levelSpeed_) * dt) * speedMod_FinishMul01;
-  ppos.z += levelSpeed_ * dt;
+  Forward next = ForwardAfter(botInfo, forward(), speedMod_FinishMul01, dt);
+  mSpeedBase01 = next.base01;
+  levelSpeed_ = next.speed;
+  ppos.z = next.z;
 }
 
 void PlayerMover::SetStoppedDist(float stoppedDist) {

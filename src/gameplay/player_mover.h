@@ -24,6 +24,17 @@ public:
   // Steering gain: screen fraction moved per frame times frame time -> world units.
   float mul = 0;
 
+  // The motion along the road: the speed ramp (0..1), the speed and the place.
+  struct Forward {
+    float base01 = 0;
+    float speed = 0;
+    float z = 0;
+  };
+  // One step of dt of the speed-up rule: the ramp climbs by BaseAccel a second, the speed
+  // follows the ramp's target with ShiftTension, the finish multiplier brakes it. The mover
+  // steps by it and so does everything that looks ahead of the mover.
+  static Forward ForwardAfter(const BotInfo& info, Forward now, float finishMul, float dt);
+
   glm::vec3 position() const override { return ppos; }
   float levelSpeed() const override { return levelSpeed_; }
   float wheelYaw() const override { return 0; }
@@ -40,6 +51,7 @@ public:
   float shiftDir() const { return shiftDir_; }
   float speedModFinish() const { return speedMod_FinishMul01; }
   float speedBase01() const { return mSpeedBase01; }
+  Forward forward() const { return {mSpeedBase01, levelSpeed_, ppos.z}; }
   // Tuning: the configuration's bot record when the component starts.
   BotInfo botInfo;
 

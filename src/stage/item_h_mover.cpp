@@ -48,21 +48,28 @@ void ItemHMover::Init(const eng::Json& param) {
   // The phase follows the global frame count, so a mover made again when its section
   // comes back is where it would have been.
   if (mPeriodTick > 0)
-    for (long long i = G::tick() % mPeriodTick; i > 0; --i) SolveDstPoint();
+    for (long long i = G::tick() % mPeriodTick; i > 0; --i) SolveDstPoint(dt);
 
   yOffset = HeightAt(z);
   transform().SetPosition({mCurPoint, yOffset, z});
 }
 
-void ItemHMover::SolveDstPoint() {
-  mCurPoint += mDir * GSV::DTIME();
-  if (mDir < 0 && mCurPoint < mMinX) {
-    mDir = -mDir;
-    mCurPoint = mMinX;
-  } else if (mDir >= 0 && mCurPoint > mMaxX) {
-    mDir = -mDir;
-    mCurPoint = mMaxX;
+ItemHMover::Slide ItemHMover::SlideAfter(Slide now, float minX, float maxX, float dt) {
+  Slide next{now.x + now.dir * dt, now.dir};
+  if (next.dir < 0 && next.x < minX) {
+    next.dir = -next.dir;
+    next.x = minX;
+  } else if (next.dir >= 0 && next.x > maxX) {
+    next.dir = -next.dir;
+    next.x = maxX;
   }
+  return next;
+}
+
+void ItemHMover::SolveDstPoint(float dt) {
+  Slide next = SlideAfter(slide(), mMinX, mMaxX, dt);
+  mCurPoint = next.x;
+  mDir = next.dir;
 }
 
 void ItemHMover::XUpdate(float dt, const UpdateData&) {
@@ -70,7 +77,8 @@ void ItemHMover::XUpdate(float dt, const UpdateData&) {
     stolb->transform().localRotation =
         glm::angleAxis(glm::radians(std::fabs(mDir) * 90.0f * dt), glm::vec3(0, 1, 0)) *
         stolb->transform().localRotation;
-  SolveDstPoint();
+  // The scaled frame time, as the phase in Init counts it.
+  SolveDstPoint(GSV::DTIME());
   transform().SetPosition({mCurPoint, yOffset, mStartPivotPos.z});
 }
 

@@ -36,8 +36,17 @@ public:
   void OnTriggerEnter(eng::Collider& other) override;
   void OnDestroy() override;
 
-  // One step of the frame time; turns at mMinX and mMaxX.
-  void SolveDstPoint();
+  // Where the post is across the road and its velocity, units per second.
+  struct Slide {
+    float x = 0;
+    float dir = 0;
+  };
+  // One step of dt of the post's rule: it moves by dir * dt and turns at minX and maxX. The
+  // post steps by it and so does everything that looks ahead of it.
+  static Slide SlideAfter(Slide now, float minX, float maxX, float dt);
+  Slide slide() const { return {mCurPoint, mDir}; }
+  // One step of dt of this post.
+  void SolveDstPoint(float dt);
   // "R" or "L" by direction, then |dir| / 2: what the editor's label shows.
   static std::string FloorLabelText(float dir);
 };

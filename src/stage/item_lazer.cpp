@@ -58,18 +58,20 @@ void ItemLazer::SetBPos(const glm::vec3& p) {
 
 void ItemLazer::Destroy() { scene().Destroy(sceneObject()); }
 
-bool ItemLazer::XCollision(const UpdateData& data) {
+float ItemLazer::Clearance(glm::vec2 p) const {
   glm::vec3 a = APos(), b = BPos();
-  const float r = data.playerRad;
+  glm::vec2 a0(a.x, a.z), b0(b.x, b.z);
+  float c = std::min(glm::distance(a0, p), glm::distance(b0, p)) - tumbaCollisionRad;
+  if (mSinglePlace) return c;
+  glm::vec2 v = p - a0;
+  float along = mDir.x * v.x + mDir.z * v.y;
+  if (along > 0 && along < mLength)
+    c = std::min(c, std::fabs(v.x * mDir.z - v.y * mDir.x) - BeamHalfWidth);
+  return c;
+}
+
+bool ItemLazer::XCollision(const UpdateData& data) {
   // The nearest end of the laser decides whether it is still too far ahead.
-  if (std::min(a.z, b.z) - data.playerPos.y > AheadSkip) return false;
-  glm::vec3 p(data.playerPos.x, 0.0f, data.playerPos.y);
-  glm::vec3 a0(a.x, 0.0f, a.z), b0(b.x, 0.0f, b.z);
-  if (glm::distance(a0, p) < r + tumbaCollisionRad || glm::distance(b0, p) < r + tumbaCollisionRad)
-    return true;
-  if (mSinglePlace) return false;
-  glm::vec3 v = p - a0;
-  float along = glm::dot(mDir, v);
-  if (!(along > 0 && along < mLength)) return false;
-  return std::fabs(v.x * mDir.z - v.z * mDir.x) < r + BeamHalfWidth;
+  if (std::min(APos().z, BPos().z) - data.playerPos.y > AheadSkip) return false;
+  return Clearance(data.playerPos) < data.playerRad;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A laser beam between post A and post B. Data [x, z, dx, dz]: A at (x, z), B at
 // (x + dx, z + dz). Contact is tested geometrically against the player's circle.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/object/scene_object.h"
@@ -43,4 +44,8 @@ public:
   glm::vec3 APos() const;
   glm::vec3 BPos() const;
   void SolveData();
+  // How far the road point p (x, z) stays clear of the posts and the beam: the ground
+  // distance to the nearest, less its reach; negative inside. A player touches the laser
+  // where the clearance is below its radius.
+  float Clearance(glm::vec2 p) const;
 };

@@ -57,13 +57,16 @@ void ItemWalkBall::SetBPos(const glm::vec3& p) {
 
 void ItemWalkBall::DestroyIt() { scene().Destroy(sceneObject()); }
 
-bool ItemWalkBall::XCollision(const UpdateData& data) {
+float ItemWalkBall::Clearance(glm::vec2 p, const glm::vec3& at) const {
   glm::vec3 a = APos(), b = BPos();
-  const float r = data.playerRad;
-  if (std::min(a.z, b.z) - data.playerPos.y > AheadSkip) return false;
-  glm::vec3 p(data.playerPos.x, 0.0f, data.playerPos.y);
-  if (glm::distance(a, p) < r + tumbaCollisionRad || glm::distance(b, p) < r + tumbaCollisionRad)
-    return true;
+  float post =
+      std::min(glm::distance(glm::vec2(a.x, a.z), p), glm::distance(glm::vec2(b.x, b.z), p));
+  return std::min(post - tumbaCollisionRad,
+                  glm::distance(glm::vec2(at.x, at.z), p) - ballCollisionRad);
+}
+
+bool ItemWalkBall::XCollision(const UpdateData& data) {
+  if (std::min(APos().z, BPos().z) - data.playerPos.y > AheadSkip) return false;
   glm::vec3 at = ball ? ball->transform().position() : BallPosAt(G::time());
-  return glm::distance(glm::vec2(at.x, at.z), data.playerPos) < r + ballCollisionRad;
+  return Clearance(data.playerPos, at) < data.playerRad;
 }

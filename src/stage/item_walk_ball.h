@@ -1,6 +1,7 @@
 #pragma once
 // A ball rolling back and forth between post A and post B, in phase with the global clock.
 // Data [x, z, dx, dz, speed]: posts as for the laser, speed a whole number 1..3.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/object/scene_object.h"
@@ -45,5 +46,9 @@ public:
   void SolveData();
   // Where the ball is at clock time t.
   glm::vec3 BallPosAt(double t) const;
+  // How far the road point p (x, z) stays clear of the posts and of the ball at `at`: the
+  // ground distance to the nearest, less its reach; negative inside. A player touches the
+  // item where the clearance is below its radius.
+  float Clearance(glm::vec2 p, const glm::vec3& at) const;
   void SolveBallPos();
 };

@@ -85,7 +85,7 @@ TEST_F(MapItems, MoverRunsThreeUnitsASecondAndTurnsAtTheRoadEdges) {
 TEST_F(MapItems, MoverMadeAgainLaterIsInPhaseWithOneThatStayed) {
   auto& stayed = Make<ItemHMover>("SPIKE_STICK", "BLOCK", "[1, 30, -2]");
   Frames(37);
-  for (int i = 0; i < 37; ++i) stayed.SolveDstPoint();
+  for (int i = 0; i < 37; ++i) stayed.SolveDstPoint(GSV::DTIME());
   auto& later = Make<ItemHMover>("SPIKE_STICK", "BLOCK", "[1, 30, -2]");
   EXPECT_NEAR(later.mCurPoint, stayed.mCurPoint, 1e-3f);
   EXPECT_EQ(later.mDir, stayed.mDir);

@@ -1,17 +1,17 @@
 // Every shipped stage: it loads without a warning, its items lie on the road, its boss
-// record is complete, and a route along the road collects enough coin groups to beat the
-// boss with a margin for balls the armour stops.
+// record is complete, and the autoplay's route over the whole ride passes every obstacle
+// and collects enough coin groups to beat the boss with a margin for balls the armour stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "src/autoplay/route_planner.h"
 #include "src/config/conf_db.h"
 #include "src/core/g.h"
 #include "src/scenes/item_templates.h"
 #include "src/stage/item_factory.h"
-#include "src/stage/item_lazer.h"
 #include "src/stage/stage_group_manager.h"
 #include "src/stage/stage_manager.h"
 #include "support/engine_fixture.h"
@@ -20,22 +20,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ItemTemplates::PickupRadius;
 
-constexpr float PlayerRad = 0.2f;
 constexpr float Border = 3.0f;
-// The route grid: a step of z and of x; one step of z allows one step of x, a sideways
-// speed of half the forward speed (6 units a second at the cruising speed of 12).
-constexpr float StepZ = 0.25f, StepX = 0.125f;
-constexpr int Cells = static_cast<int>(2 * Border / StepX) + 1;
+constexpr float FrameTime = 1.0f / 60;
 // Throws the armour may stop, on top of the boss's health.
 constexpr float ArmourMargin = 1.25f;
-// Moving obstacles are passed by timing: nothing else may lie this close along z.
+// A sliding post is passed by timing: nothing else may lie this close along z.
 constexpr float MoverClearance = 3.0f;
 const std::set<std::string> ArmourNames = {"brona_plate_narrow", "brona_plate_wide",
                                            "brona_half_ring"};
-
-float CellX(int c) { return -Border + StepX * static_cast<float>(c); }
 
 class ShippedStages : public EngineTest {
 protected:
@@ -56,133 +49,15 @@ protected:
   ItemFactory* factory = nullptr;
 };
 
-// The road as a grid of cells, each free or blocked by a still obstacle.
-class RouteGrid {
-public:
-  RouteGrid(const Stage& stage, float length) : rows_(static_cast<size_t>(length / StepZ) + 2) {
-    for (auto& r : rows_) r.assign(Cells, false);
-    for (int s = 0; s < 1024; ++s)
-      for (const ItemHandlerPtr& h : stage.section(s).ItemList) Block(*h);
-  }
-  bool Blocked(int row, int c) const {
-    return rows_[static_cast<size_t>(row)][static_cast<size_t>(c)];
-  }
-  int Rows() const { return static_cast<int>(rows_.size()); }
-
-  // Whether some route starting within reach of `from` gets within reach of `to`.
-  bool Reaches(glm::vec2 from, glm::vec2 to, float reach) const {
-    int r0 = Row(from.y), r1 = Row(to.y);
-    if (r1 < r0) return false;
-    std::vector<char> cur(Cells, 0), next(Cells, 0);
-    bool any = false;
-    for (int c = 0; c < Cells; ++c)
-      if (std::fabs(CellX(c) - from.x) < reach && !Blocked(r0, c))
-        cur[static_cast<size_t>(c)] = any = true;
-    for (int r = r0 + 1; r <= r1 && any; ++r) {
-      any = false;
-      for (int c = 0; c < Cells; ++c) {
-        bool can = cur[static_cast<size_t>(c)] || (c > 0 && cur[static_cast<size_t>(c - 1)]) ||
-                   (c + 1 < Cells && cur[static_cast<size_t>(c + 1)]);
-        next[static_cast<size_t>(c)] = can && !Blocked(r, c);
-        any = any || next[static_cast<size_t>(c)];
-      }
-      std::swap(cur, next);
-    }
-    for (int c = 0; c < Cells; ++c)
-      if (cur[static_cast<size_t>(c)] && std::fabs(CellX(c) - to.x) < reach) return true;
-    return false;
-  }
-
-  static int Row(float z) { return static_cast<int>(std::lround(z / StepZ)); }
-
-private:
-  void Mark(const std::function<bool(float x, float z)>& hits, float zMin, float zMax) {
-    for (int r = std::max(0, Row(zMin) - 1); r <= std::min(Rows() - 1, Row(zMax) + 1); ++r)
-      for (int c = 0; c < Cells; ++c)
-        if (hits(CellX(c), static_cast<float>(r) * StepZ))
-          rows_[static_cast<size_t>(r)][static_cast<size_t>(c)] = true;
-  }
-  void Block(const ItemHandler& h) {
-    const std::string& kind = h.cfg->prefab;
-    glm::vec3 p = h.pos;
-    auto box = [&](float hx, float hz) {
-      Mark(
-          [=](float x, float z) {
-            return std::fabs(x - p.x) < hx + PlayerRad && std::fabs(z - p.z) < hz + PlayerRad;
-          },
-          p.z - hz - 1, p.z + hz + 1);
-    };
-    if (kind == "BOX_SMALL") box(ItemTemplates::BoxSmallHalf, ItemTemplates::BoxSmallHalf);
-    if (kind == "BOX_LONG") box(ItemTemplates::BoxLongHalfX, ItemTemplates::BoxLongHalfZ);
-    if (kind == "BARREL_RED")
-      Mark(
-          [=](float x, float z) {
-            return glm::distance(glm::vec2(x, z), glm::vec2(p.x, p.z)) <
-                   ItemTemplates::BarrelRadius + PlayerRad;
-          },
-          p.z - 1, p.z + 1);
-    if (kind == "LAZER_RED") {
-      // The live laser answers for its own geometry.
-      auto* laser = dynamic_cast<ItemLazer*>(h.go.Get());
-      float zb = p.z + DataAt(h.initData, 3);
-      if (laser)
-        Mark(
-            [=](float x, float z) {
-              return laser->XCollision({{x, z}, PlayerRad});
-            },
-            std::min(p.z, zb) - 1, std::max(p.z, zb) + 1);
-    }
-    if (kind == "WALK_BALL_A") {
-      // The ball may be anywhere between its posts: the whole stretch is kept clear.
-      glm::vec2 a(p.x, p.z), b(p.x + DataAt(h.initData, 2), p.z + DataAt(h.initData, 3));
-      Mark(
-          [=](float x, float z) {
-            glm::vec2 q(x, z), ab = b - a;
-            float t = glm::dot(ab, ab) > 0
-                          ? std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f)
-                          : 0.0f;
-            return glm::distance(q, a) < 0.6f || glm::distance(q, b) < 0.6f ||
-                   glm::distance(q, a + ab * t) < 0.7f;
-          },
-          std::min(a.y, b.y) - 1, std::max(a.y, b.y) + 1);
-    }
-  }
-  std::vector<std::vector<bool>> rows_;
-};
-
-// The most balls a route can earn: groups taken in order along the road, each one
-// followed coin by coin, with the road between them passable.
-int BestBalls(const Stage& stage, const StageGroupManager& groups) {
-  const float reach = PickupRadius + PlayerRad - StepX / 2;
-  RouteGrid grid(stage, stage.finishDist() + 2);
-  struct Node {
-    std::vector<glm::vec2> coins;  // in z order
-    int size;
-  };
-  std::vector<Node> nodes;
-  for (const auto& g : groups.groupList) {
-    Node n{{}, g->MaxCount};
-    for (const auto& c : g->coinList) n.coins.push_back({c->pos.x, c->pos.z});
-    std::sort(n.coins.begin(), n.coins.end(), [](glm::vec2 a, glm::vec2 b) { return a.y < b.y; });
-    bool followable = true;
-    for (size_t i = 1; i < n.coins.size() && followable; ++i)
-      followable = grid.Reaches(n.coins[i - 1], n.coins[i], reach);
-    if (followable) nodes.push_back(n);
-  }
-  std::sort(nodes.begin(), nodes.end(),
-            [](const Node& a, const Node& b) { return a.coins.front().y < b.coins.front().y; });
-  std::vector<int> best(nodes.size(), -1);
-  int answer = 0;
-  for (size_t j = 0; j < nodes.size(); ++j) {
-    if (grid.Reaches({0, 0}, nodes[j].coins.front(), reach)) best[j] = nodes[j].size;
-    for (size_t i = 0; i < j; ++i)
-      if (best[i] >= 0 && nodes[i].coins.back().y < nodes[j].coins.front().y &&
-          grid.Reaches(nodes[i].coins.back(), nodes[j].coins.front(), reach))
-        best[j] = std::max(best[j], best[i] + nodes[j].size);
-    if (best[j] >= 0 && grid.Reaches(nodes[j].coins.back(), {0, stage.finishDist()}, 2 * Border))
-      answer = std::max(answer, best[j]);
-  }
-  return answer;
+// The balls of the coin groups a route collects whole.
+int RouteBalls(const RoutePlanner::Route& route, const StageGroupManager& groups) {
+  std::set<const ItemHandler*> taken(route.coins.begin(), route.coins.end());
+  int balls = 0;
+  for (const auto& g : groups.groupList)
+    if (std::all_of(g->coinList.begin(), g->coinList.end(),
+                    [&](const ItemHandlerPtr& c) { return taken.count(c.get()) > 0; }))
+      balls += g->MaxCount;
+  return balls;
 }
 
 TEST_F(ShippedStages, EveryStageOfTheBundleIsSoundAndWinnable) {
@@ -230,7 +105,14 @@ TEST_F(ShippedStages, EveryStageOfTheBundleIsSoundAndWinnable) {
     StageGroupManager groups;
     groups.GroupList(stage->RebuildCoinList());
     float health = 1 + stage->bossInfo->hp * static_cast<float>(groups.TotalCoins);
-    int balls = BestBalls(*stage, groups);
+    // The autoplay's planner over the whole ride, from the start at rest.
+    RoutePlanner::Rider rider;
+    rider.info = ConfDB::bot;
+    RoutePlanner::Route route =
+        RoutePlanner().PlanTo(*stage, rider, FrameTime, G::time(), stage->finishDist());
+    EXPECT_TRUE(route.clear) << "no way past the obstacles";
+    EXPECT_GE(route.endZ, stage->finishDist());
+    int balls = RouteBalls(route, groups);
     EXPECT_GE(static_cast<float>(balls), health * ArmourMargin)
         << groups.TotalCoins << " coins in " << groups.GroupCount() << " groups";
     EXPECT_GE(stage->finishDist(), prevLength) << "stages grow longer";
