@@ -1,0 +1,32 @@
+#include "include_graph.h"
+
+namespace include_check {
+
+// The layers of docs/architecture.md. A change here is a change of the architecture: say
+// why there.
+Rules ProjectRules() {
+  Rules r;
+  r.scanned = {"engine", "src", "app", "server"};
+  r.mayInclude = {
+      {"engine", {"engine"}},
+      {"src", {"engine", "src"}},
+      {"app", {"engine", "src", "app"}},
+      // The server shares the game's record readers and checks, nothing else of it.
+      {"server", {"engine/json", "src/config", "server"}},
+  };
+  r.systemHeaders = {
+      {"SDL", {"engine/platform/sdl"}},
+      {"epoxy/", {"engine/render/gl"}},
+      {"GL/", {"engine/render/gl"}},
+      {"AL/", {"engine/audio/openal"}},
+      {"alsa/", {"engine/audio/openal"}},
+      {"curl/", {"engine/platform/http"}},
+      {"sqlite3", {"server"}},
+      {"boost/", {"server"}},
+  };
+  // The round's context and the managers it exposes reach each other by design.
+  r.allowedCycles = {{"src/gameplay", "src/stage"}};
+  return r;
+}
+
+}  // namespace include_check
