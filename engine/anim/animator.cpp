@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/safe_call.h"
 #include "engine/log/log.h"
+#include "engine/object/euler.h"
 #include "engine/object/transform.h"
 
 namespace eng {
@@ -150,14 +151,13 @@ void Animator::Sample(const Playing& p, Pose& pose) const {
       b.position[c] = v;
     } else if (c <= int(Channel::RotationZ)) {
       auto it = euler.find(tr.path);
-      if (it == euler.end())
-        it = euler.emplace(tr.path, glm::degrees(glm::eulerAngles(b.rotation))).first;
+      if (it == euler.end()) it = euler.emplace(tr.path, ToEulerDegrees(b.rotation)).first;
       it->second[c - int(Channel::RotationX)] = v;
     } else {
       b.scale[c - int(Channel::ScaleX)] = v;
     }
   }
-  for (const auto& [path, e] : euler) pose[path].rotation = glm::quat(glm::radians(e));
+  for (const auto& [path, e] : euler) pose[path].rotation = EulerDegrees(e);
   if (s.pose) {
     float n = t / s.duration;
     SafeCall("Animator.Pose '" + s.name + "'", [&] { s.pose(n, pose); });

@@ -4,6 +4,7 @@
 
 #include "engine/anim/tween_system.h"
 #include "engine/log/log.h"
+#include "engine/object/euler.h"
 #include "engine/object/transform.h"
 
 namespace eng::Tweens {
@@ -99,8 +100,7 @@ Tween Shake(Transform& t, float duration, const glm::vec3& strength, int vibrato
   };
   if (rotation) {
     n->apply = [=](const glm::vec3& off, bool) {
-      tr->localRotation =
-          off == glm::vec3(0.0f) ? *startRot : *startRot * glm::quat(glm::radians(off));
+      tr->localRotation = off == glm::vec3(0.0f) ? *startRot : *startRot * EulerDegrees(off);
     };
   } else {
     n->apply = [=](const glm::vec3& off, bool snap) {
@@ -173,13 +173,13 @@ Tween Rotate(Transform& t, const glm::quat& to, float duration) {
   return RotateNode(t, to, duration, false);
 }
 Tween Rotate(Transform& t, const glm::vec3& eulerDegrees, float duration) {
-  return RotateNode(t, glm::quat(glm::radians(eulerDegrees)), duration, false);
+  return RotateNode(t, EulerDegrees(eulerDegrees), duration, false);
 }
 Tween LocalRotate(Transform& t, const glm::quat& to, float duration) {
   return RotateNode(t, to, duration, true);
 }
 Tween LocalRotate(Transform& t, const glm::vec3& eulerDegrees, float duration) {
-  return RotateNode(t, glm::quat(glm::radians(eulerDegrees)), duration, true);
+  return RotateNode(t, EulerDegrees(eulerDegrees), duration, true);
 }
 
 Tween ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato,

@@ -4,6 +4,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/object/euler.h"
+
 namespace eng {
 
 Transform::~Transform() {
@@ -62,12 +64,10 @@ glm::vec3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale : localScale;
 }
 
-glm::vec3 Transform::localEulerAngles() const {
-  return glm::degrees(glm::eulerAngles(localRotation));
-}
+glm::vec3 Transform::localEulerAngles() const { return ToEulerDegrees(localRotation); }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-  localRotation = glm::quat(glm::radians(degrees));
+  localRotation = EulerDegrees(degrees);
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -90,7 +90,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-  localRotation = localRotation * glm::quat(glm::radians(eulerDegrees));
+  localRotation = localRotation * EulerDegrees(eulerDegrees);
 }
 
 }  // namespace eng

@@ -32,7 +32,8 @@ public:
   glm::quat rotation() const;
   void SetRotation(const glm::quat& world);
   glm::vec3 lossyScale() const;
-  glm::vec3 localEulerAngles() const;  // degrees
+  // Euler angles in degrees, in the engine's one convention (engine/object/euler.h).
+  glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 forward() const;
   glm::vec3 right() const;
@@ -40,7 +41,8 @@ public:
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
-  void Rotate(const glm::vec3& eulerDegrees);  // in local space
+  // Turns by Euler angles in local space, after the present rotation.
+  void Rotate(const glm::vec3& eulerDegrees);
 
 private:
   void Detach();

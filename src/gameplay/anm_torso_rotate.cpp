@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/object/euler.h"
 #include "engine/object/transform.h"
 #include "engine/random/random.h"
 #include "engine/time/time.h"
-#include "src/gameplay/euler.h"
 
 void AnmTorsoRotate::Start() { startRot_ = endRot_ = transform().localRotation; }
 
@@ -16,7 +16,7 @@ void AnmTorsoRotate::Update() {
   if (elapsed_ > interval_) {
     startRot_ = transform().localRotation;
     float y = gradAmp * (2 * eng::Random::value() - 1);
-    endRot_ = EulerDeg({0, y, 0});
+    endRot_ = eng::EulerDegrees({0, y, 0});
     elapsed_ = 0;
     interval_ = rotateSpeed > 0 ? std::abs(prevYaw_ - y) / rotateSpeed : 0;
     prevYaw_ = y;

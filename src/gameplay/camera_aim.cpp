@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/object/euler.h"
 #include "src/core/event/game_event_system.h"
 #include "src/core/g.h"
 #include "src/core/m_task.h"
-#include "src/gameplay/euler.h"
 
 namespace {
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -45,13 +45,13 @@ void CameraAim::Solve(float dt) {
 
   glm::vec3 cur = transform().position();
   glm::vec3 P = glm::mix(cur, interLocator - startPos, 0.5f);
-  glm::quat R = EulerDeg(startRot);
+  glm::quat R = eng::EulerDegrees(startRot);
   switch (camState) {
     case CAMERA_STATE::FIGHT: {
       glm::vec3 F = interLocator - startPosFight;
       F.x = 0;
       transform().SetPosition(glm::mix(P, F, mlerpFight));
-      transform().SetRotation(glm::slerp(R, EulerDeg(startRotFight), Clamp01(mlerpFight)));
+      transform().SetRotation(glm::slerp(R, eng::EulerDegrees(startRotFight), Clamp01(mlerpFight)));
       break;
     }
     case CAMERA_STATE::GAME_OVER: {

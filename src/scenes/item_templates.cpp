@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/object/euler.h"
 #include "engine/object/scene.h"
 #include "engine/object/templates.h"
 #include "engine/physics/collider.h"
@@ -192,8 +193,7 @@ SceneObject& BuildSpikeStick(eng::Scene& s, SceneObject* parent) {
     SceneObject& spike = Part(s, post, "Spike", k.cone, k.metal,
                               {std::sin(a) * 0.3f, 0.5f + 0.35f * float(i % 2), std::cos(a) * 0.3f},
                               {0.16f, 0.34f, 0.16f});
-    spike.transform().localRotation = glm::angleAxis(a, glm::vec3(0, 1, 0)) *
-                                      glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    spike.transform().localRotation = eng::EulerDegrees({90.0f, 60.0f * float(i), 0.0f});
   }
   Part(s, post, "Cap", k.sphere, k.barrel, {0, 1.7f, 0}, glm::vec3(0.3f));
   item.stolb = &post;

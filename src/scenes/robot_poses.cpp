@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/object/euler.h"
 #include "engine/object/scene_object.h"
 #include "src/scenes/robot_template.h"
 
@@ -104,20 +105,14 @@ Pose Dance(float t) {
   return p;
 }
 
-glm::quat Euler(const glm::vec3& d) {
-  glm::vec3 r = glm::radians(d);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
 void Write(const Pose& p, eng::Pose& out) {
   eng::BonePose& root = out[""];
   root.position += p.rootOffset;
   // The root pivots at the wheel's contact point, so a fall tips the robot over its wheel.
-  root.rotation = root.rotation * Euler(p.root);
+  root.rotation = root.rotation * eng::EulerDegrees(p.root);
   auto turn = [&](const char* path, const glm::vec3& e) {
     eng::BonePose& b = out[path];
-    b.rotation = b.rotation * Euler(e);
+    b.rotation = b.rotation * eng::EulerDegrees(e);
   };
   turn(RobotTemplate::Body, p.body);
   turn(RobotTemplate::Head, p.head);

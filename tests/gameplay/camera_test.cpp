@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/object/euler.h"
 #include "engine/object/scene.h"
 #include "src/gameplay/camera_aim.h"
 #include "src/gameplay/camera_jitter.h"
-#include "src/gameplay/euler.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST_F(CameraAimTest, ForwardFollowAndHalfGapPlacement) {
   EXPECT_NEAR(p.y, 2.0f, 1e-5f);
   EXPECT_NEAR(p.z, -0.5f, 1e-5f);
   glm::quat r = aim->transform().rotation();
-  EXPECT_NEAR(glm::dot(r, EulerDeg({20, 0, 0})), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(r, eng::EulerDegrees({20, 0, 0})), 1.0f, 1e-5f);
   // A positive pitch looks down the road.
   glm::vec3 fwd = r * glm::vec3(0, 0, 1);
   EXPECT_LT(fwd.y, 0.0f);
@@ -73,7 +73,8 @@ TEST_F(CameraAimTest, FightFramingIsCentredOnTheRoad) {
   aim->Solve(1.0f / 60);
   EXPECT_NEAR(aim->transform().position().x, 0.0f, 1e-5f);
   EXPECT_NEAR(aim->transform().position().z, 20.0f, 1e-4f);
-  EXPECT_NEAR(std::abs(glm::dot(aim->transform().rotation(), EulerDeg({15, 0, 0}))), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::abs(glm::dot(aim->transform().rotation(), eng::EulerDegrees({15, 0, 0}))), 1.0f,
+              1e-5f);
 }
 
 TEST_F(CameraAimTest, GameOverDriftsFromWhereTheCameraWas) {
