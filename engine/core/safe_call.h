@@ -9,32 +9,35 @@
 
 namespace eng {
 
-template <class F>
-bool SafeCall(std::string_view what, F&& f) noexcept {
+// The whole line is made by line(error text), only when the call fails: for lines that
+// carry more than a name before the text.
+template <class L, class F>
+requires std::is_invocable_r_v<std::string, L&, std::string_view>
+bool SafeCallLine(L&& line, F&& f) noexcept {
   try {
     f();
     return true;
   } catch (const std::exception& e) {
-    log::Error(std::string(what) + "> " + e.what());
+    log::Error(line(std::string_view(e.what())));
   } catch (...) {
-    log::Error(std::string(what) + "> unknown error");
+    log::Error(line(std::string_view("unknown error")));
   }
   return false;
+}
+
+// "what> error text".
+template <class F>
+bool SafeCall(std::string_view what, F&& f) noexcept {
+  return SafeCallLine(
+      [what](std::string_view error) { return std::string(what) + "> " + std::string(error); }, f);
 }
 
 // Same, with the name made only when the call fails: the frame makes very many calls.
 template <class N, class F>
 requires std::is_invocable_r_v<std::string, N&>
 bool SafeCall(N&& name, F&& f) noexcept {
-  try {
-    f();
-    return true;
-  } catch (const std::exception& e) {
-    log::Error(name() + "> " + e.what());
-  } catch (...) {
-    log::Error(name() + "> unknown error");
-  }
-  return false;
+  return SafeCallLine(
+      [&name](std::string_view error) { return name() + "> " + std::string(error); }, f);
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/safe_call.h"
@@ -29,33 +30,19 @@ void Start(std::function<bool()> step) {
   if (again) eng::Engine::Current().scheduler().Add(std::move(step));
 }
 
-template <class F>
-bool Guard(const char* prefix, F&& f) {
-  try {
-    f();
-    return true;
-  } catch (const std::exception& e) {
-    eng::log::Error(std::string(prefix) + e.what());
-  } catch (...) {
-    eng::log::Error(std::string(prefix) + "unknown error");
-  }
-  return false;
-}
-
 void DelayedCall(bool hasOwner, eng::ObjectRef owner, float delayTime, MTask::Action action) {
   double dtm = Now() + delayTime;
   Start([=]() -> bool {
     if (dtm > Now()) return true;
     if (hasOwner) {
-      if (owner && action) Guard("MTaskRun> ", action);
+      if (owner && action) eng::SafeCall("MTaskRun", action);
     } else if (action) {
-      try {
-        action();
-      } catch (const std::exception& e) {
-        eng::log::Error(std::string("MTaskRun> ") + e.what() + " tm: " + Decimal(delayTime));
-      } catch (...) {
-        eng::log::Error("MTaskRun> unknown error tm: " + Decimal(delayTime));
-      }
+      // A task with no owner names its delay in the line.
+      eng::SafeCallLine(
+          [&](std::string_view error) {
+            return "MTaskRun> " + std::string(error) + " tm: " + Decimal(delayTime);
+          },
+          action);
     }
     return false;
   });
@@ -95,12 +82,12 @@ void ProgressTask(bool hasOwner, eng::ObjectRef owner, float delayTime, float el
     if (s->etm > Now()) {
       if (ownerOk && s->action) {
         float f = std::clamp(float(s->currValue / s->elapsedTime), 0.0f, 1.0f);
-        if (!Guard("MTaskRun> ", [&] { s->action(f); })) return false;
+        if (!eng::SafeCall("MTaskRun", [&] { s->action(f); })) return false;
       }
       s->currValue += Delta();
       return true;
     }
-    if (ownerOk && s->onComplete) Guard("MTaskRun> ", s->onComplete);
+    if (ownerOk && s->onComplete) eng::SafeCall("MTaskRun", s->onComplete);
     return false;
   });
 }
@@ -166,7 +153,7 @@ void MTask::Loop(eng::ObjectRef owner, float periodTime, int32_t periodCount,
     if (s->etm > Now() && s->continueLoopResult) {
       if (s->owner && s->during) {
         float f = std::clamp(float(s->currValue / s->periodTime), 0.0f, 1.0f);
-        if (!Guard("MTaskRun.Loop> ", [&] { s->during(f); })) return false;
+        if (!eng::SafeCall("MTaskRun.Loop", [&] { s->during(f); })) return false;
       }
       s->currValue += Delta();
       return true;

@@ -80,8 +80,10 @@ TEST_F(MTaskTest, DelayedCallWaitsForItsTimeAndOnlyForALiveOwner) {
 TEST_F(MTaskTest, DelayedCallErrorsAreLoggedWithTheirText) {
   MTask::Run(Owner(), 0, [] { throw std::runtime_error("owned broke"); });
   MTask::Run(0.2f, [] { throw std::runtime_error("free broke"); });
+  MTask::Run(0.25f, [] { throw 1; });
   Frames(20);
-  EXPECT_THAT(ErrorLines(), ElementsAre("MTaskRun> owned broke", "MTaskRun> free broke tm: 0.2"));
+  EXPECT_THAT(ErrorLines(), ElementsAre("MTaskRun> owned broke", "MTaskRun> free broke tm: 0.2",
+                                        "MTaskRun> unknown error tm: 0.25"));
   EXPECT_EQ(engine().scheduler().size(), 0u);
 }
 

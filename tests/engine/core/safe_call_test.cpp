@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "engine/object/scene.h"
 #include "support/engine_fixture.h"
@@ -40,6 +42,22 @@ TEST(SafeCallTest, TheLazyNameIsMadeOnlyOnFailure) {
   EXPECT_TRUE(log->Contains("Lazy> bad"));
   EXPECT_FALSE(eng::SafeCall("Plain", [] { throw 1; }));
   EXPECT_TRUE(log->Contains("Plain> unknown error"));
+}
+
+TEST(SafeCallTest, ALineMakerGetsTheErrorTextOnlyOnFailure) {
+  eng::log::ScopedCapture log;
+  int made = 0;
+  auto line = [&](std::string_view error) {
+    ++made;
+    return "Task> " + std::string(error) + " (late)";
+  };
+  EXPECT_TRUE(eng::SafeCallLine(line, [] {}));
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(eng::SafeCallLine(line, [] { throw std::runtime_error("bad"); }));
+  EXPECT_FALSE(eng::SafeCallLine(line, [] { throw 1; }));
+  EXPECT_EQ(made, 2);
+  EXPECT_TRUE(log->Contains("Task> bad (late)"));
+  EXPECT_TRUE(log->Contains("Task> unknown error (late)"));
 }
 
 }  // namespace
