@@ -139,9 +139,10 @@ void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
     float pad = std::max(wb->tumbaCollisionRad, wb->ballCollisionRad) + reach;
     auto [first, last] = FramesNear(std::min(a.z, b.z) - pad, std::max(a.z, b.z) + pad);
     float xLo = std::min(a.x, b.x) - pad, xHi = std::max(a.x, b.x) + pad;
+    ItemWalkBall::Shape shape = wb->shape();
     for (int f = first; f < last; ++f) {
       glm::vec3 at = wb->BallPosAt(now + double(f) * frameTime);
-      MarkClear(f, xLo, xHi, [&](glm::vec2 p) { return wb->Clearance(p, at); });
+      MarkClear(f, xLo, xHi, [&](glm::vec2 p) { return shape.Clearance(p, at); });
     }
     return;
   }
@@ -150,8 +151,9 @@ void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
     float pad = std::max(lz->tumbaCollisionRad, ItemLazer::BeamHalfWidth) + reach;
     auto [first, last] = FramesNear(std::min(a.z, b.z) - pad, std::max(a.z, b.z) + pad);
     float xLo = std::min(a.x, b.x) - pad, xHi = std::max(a.x, b.x) + pad;
+    ItemLazer::Shape shape = lz->shape();
     for (int f = first; f < last; ++f)
-      MarkClear(f, xLo, xHi, [&](glm::vec2 p) { return lz->Clearance(p); });
+      MarkClear(f, xLo, xHi, [&](glm::vec2 p) { return shape.Clearance(p); });
     return;
   }
   auto colliders = item.sceneObject().GetComponentsInChildren<eng::Collider>();

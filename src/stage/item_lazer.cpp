@@ -58,20 +58,24 @@ void ItemLazer::SetBPos(const glm::vec3& p) {
 
 void ItemLazer::Destroy() { scene().Destroy(sceneObject()); }
 
-float ItemLazer::Clearance(glm::vec2 p) const {
+ItemLazer::Shape ItemLazer::shape() const {
   glm::vec3 a = APos(), b = BPos();
-  glm::vec2 a0(a.x, a.z), b0(b.x, b.z);
-  float c = std::min(glm::distance(a0, p), glm::distance(b0, p)) - tumbaCollisionRad;
-  if (mSinglePlace) return c;
-  glm::vec2 v = p - a0;
-  float along = mDir.x * v.x + mDir.z * v.y;
-  if (along > 0 && along < mLength)
-    c = std::min(c, std::fabs(v.x * mDir.z - v.y * mDir.x) - BeamHalfWidth);
+  return {{a.x, a.z}, {b.x, b.z}, {mDir.x, mDir.z}, mLength, mSinglePlace, tumbaCollisionRad};
+}
+
+float ItemLazer::Shape::Clearance(glm::vec2 p) const {
+  float c = std::min(glm::distance(a, p), glm::distance(b, p)) - postRad;
+  if (singlePlace) return c;
+  glm::vec2 v = p - a;
+  float along = glm::dot(dir, v);
+  if (along > 0 && along < length)
+    c = std::min(c, std::fabs(v.x * dir.y - v.y * dir.x) - BeamHalfWidth);
   return c;
 }
 
 bool ItemLazer::XCollision(const UpdateData& data) {
+  Shape s = shape();
   // The nearest end of the laser decides whether it is still too far ahead.
-  if (std::min(APos().z, BPos().z) - data.playerPos.y > AheadSkip) return false;
-  return Clearance(data.playerPos) < data.playerRad;
+  if (std::min(s.a.y, s.b.y) - data.playerPos.y > AheadSkip) return false;
+  return s.Clearance(data.playerPos) < data.playerRad;
 }

@@ -44,8 +44,18 @@ public:
   glm::vec3 APos() const;
   glm::vec3 BPos() const;
   void SolveData();
-  // How far the road point p (x, z) stays clear of the posts and the beam: the ground
-  // distance to the nearest, less its reach; negative inside. A player touches the laser
-  // where the clearance is below its radius.
-  float Clearance(glm::vec2 p) const;
+
+  // The laser on the ground, as contact sees it.
+  struct Shape {
+    glm::vec2 a{0.0f}, b{0.0f};  // the posts (x, z)
+    glm::vec2 dir{0.0f, 1.0f};   // from a to b
+    float length = 0;
+    bool singlePlace = false;
+    float postRad = 0;
+    // How far the road point p (x, z) stays clear of the posts and the beam: the distance
+    // to the nearest, less its reach; negative inside. A player touches the laser where
+    // the clearance is below its radius.
+    float Clearance(glm::vec2 p) const;
+  };
+  Shape shape() const;
 };

@@ -57,16 +57,19 @@ void ItemWalkBall::SetBPos(const glm::vec3& p) {
 
 void ItemWalkBall::DestroyIt() { scene().Destroy(sceneObject()); }
 
-float ItemWalkBall::Clearance(glm::vec2 p, const glm::vec3& at) const {
+ItemWalkBall::Shape ItemWalkBall::shape() const {
   glm::vec3 a = APos(), b = BPos();
-  float post =
-      std::min(glm::distance(glm::vec2(a.x, a.z), p), glm::distance(glm::vec2(b.x, b.z), p));
-  return std::min(post - tumbaCollisionRad,
-                  glm::distance(glm::vec2(at.x, at.z), p) - ballCollisionRad);
+  return {{a.x, a.z}, {b.x, b.z}, tumbaCollisionRad, ballCollisionRad};
+}
+
+float ItemWalkBall::Shape::Clearance(glm::vec2 p, const glm::vec3& at) const {
+  float post = std::min(glm::distance(a, p), glm::distance(b, p)) - postRad;
+  return std::min(post, glm::distance(glm::vec2(at.x, at.z), p) - ballRad);
 }
 
 bool ItemWalkBall::XCollision(const UpdateData& data) {
-  if (std::min(APos().z, BPos().z) - data.playerPos.y > AheadSkip) return false;
+  Shape s = shape();
+  if (std::min(s.a.y, s.b.y) - data.playerPos.y > AheadSkip) return false;
   glm::vec3 at = ball ? ball->transform().position() : BallPosAt(G::time());
-  return Clearance(data.playerPos, at) < data.playerRad;
+  return s.Clearance(data.playerPos, at) < data.playerRad;
 }

@@ -46,9 +46,17 @@ public:
   void SolveData();
   // Where the ball is at clock time t.
   glm::vec3 BallPosAt(double t) const;
-  // How far the road point p (x, z) stays clear of the posts and of the ball at `at`: the
-  // ground distance to the nearest, less its reach; negative inside. A player touches the
-  // item where the clearance is below its radius.
-  float Clearance(glm::vec2 p, const glm::vec3& at) const;
+
+  // The item on the ground, as contact sees it.
+  struct Shape {
+    glm::vec2 a{0.0f}, b{0.0f};  // the posts (x, z)
+    float postRad = 0;
+    float ballRad = 0;
+    // How far the road point p (x, z) stays clear of the posts and of the ball at `at`:
+    // the distance to the nearest, less its reach; negative inside. A player touches the
+    // item where the clearance is below its radius.
+    float Clearance(glm::vec2 p, const glm::vec3& at) const;
+  };
+  Shape shape() const;
   void SolveBallPos();
 };
