@@ -3,7 +3,7 @@
 // events into the game-over event and the result bookkeeping, opens the editor on the
 // pad's editor button, and resets the round flags when the round scene goes away.
 #include "src/core/g_model.h"
-#include "src/gameplay/game_button.h"
+#include "src/core/game_button.h"
 
 class Game : public GModel {
 public:

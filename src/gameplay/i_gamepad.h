@@ -2,7 +2,7 @@
 // The touch pad as its consumers see it: two notifications, with and without the
 // finger's horizontal velocity.
 #include "engine/event/multicast.h"
-#include "src/gameplay/game_button.h"
+#include "src/core/game_button.h"
 
 class IGamepad {
 public:

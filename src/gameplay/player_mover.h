@@ -5,7 +5,7 @@
 
 #include "src/config/bot_info.h"
 #include "src/core/g_model.h"
-#include "src/gameplay/game_button.h"
+#include "src/core/game_button.h"
 #include "src/gameplay/i_player_model.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/render/color.h"
-#include "src/gameplay/game_button.h"
+#include "src/core/game_button.h"
 
 class StageGroupInfo;
 class IMapItem;
