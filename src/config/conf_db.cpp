@@ -7,9 +7,8 @@
 #include "engine/platform/atomic_file.h"
 #include "src/config/config_check.h"
 #include "src/config/files_tool.h"
+#include "src/config/locale.h"
 #include "src/core/g.h"
-#include "src/core/locale.h"
-#include "src/online/net_cmd.h"
 
 namespace {
 
@@ -151,7 +150,7 @@ void ConfDB::LoadSave() {
 void ConfDB::SaveStat(bool send2server) {
   stat.ver += 1;
   FilesTool::SaveFile(SaveFileName, eng::WriteRecord(stat, true) + "\n");
-  if (GSV::USER_ID != 0 && send2server) NetCmd::UploadUserStat();
+  if (GSV::USER_ID != 0 && send2server && uploadStat) uploadStat();
 }
 
 void ConfDB::Reset() {

@@ -1,6 +1,7 @@
 #pragma once
 // The configuration database: the five config files and the save record, loaded once per
 // process and read through these static fields everywhere.
+#include <functional>
 #include <vector>
 
 #include "src/config/bot_info.h"
@@ -33,6 +34,9 @@ public:
   static void LoadSave();
   // ver + 1, write the file; with send2server and a registered player, upload it too.
   static void SaveStat(bool send2server);
+  // How SaveStat uploads: set by the online services when they start (NetCmd::Install), so
+  // the records need no network; without it a save stays local.
+  static inline std::function<void()> uploadStat;
   // The record of a new player: defaults, this build's version and the display name.
   static UserStatInfo NewRecord();
   static void IncEnterEditor() { stat.run_editor += 1; }

@@ -8,7 +8,6 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/folders.h"
 #include "src/core/g.h"
-#include "src/online/xnet_client.h"
 
 namespace fs = std::filesystem;
 
@@ -195,18 +194,11 @@ void FilesTool::PrepareDataFolder() {
                    " temporary file(s) left by an interrupted write");
 }
 
-void FilesTool::DownloadNewCache(const std::string& getPrefixAPPVER, const Progress& progress) {
-  XNetClient net;
-  eng::Json list;
-  bool received = false;
-  net.GET_FILE(
-      getPrefixAPPVER, FileListName,
-      [&](const eng::Json& root) {
-        list = root;
-        received = true;
-      },
-      nullptr);
+void FilesTool::DownloadNewCache(const std::string& getPrefixAPPVER, const Fetch& fetch,
+                                 const Progress& progress) {
+  std::optional<eng::Json> received = fetch(getPrefixAPPVER, FileListName);
   if (!received) return;
+  const eng::Json& list = *received;
   // A list that is not a list would leave the cache unusable; keep the local one.
   if (!list.is_array()) {
     eng::log::Error(
@@ -228,13 +220,8 @@ void FilesTool::DownloadNewCache(const std::string& getPrefixAPPVER, const Progr
       continue;
     }
     DirTest(name);
-    bool stored = false;
-    net.GET_FILE(
-        getPrefixAPPVER, name,
-        [&](const eng::Json& root) {
-          stored = StoreReceived(name, root.dump(StoredIndent), touchedFolders);
-        },
-        nullptr);
+    std::optional<eng::Json> root = fetch(getPrefixAPPVER, name);
+    bool stored = root && StoreReceived(name, root->dump(StoredIndent), touchedFolders);
     // The new list may name a file the data folder never had (a first run whose download
     // broke off): fill the gap from the package rather than leave it missing.
     if (!stored && !FileExist(name)) {
@@ -248,5 +235,5 @@ void FilesTool::DownloadNewCache(const std::string& getPrefixAPPVER, const Progr
 
 void FilesTool::Awake() {
   LoadFiles2Cache();
-  DownloadNewCache(std::to_string(GSV::APP_VER));
+  if (fetch) DownloadNewCache(std::to_string(GSV::APP_VER), fetch);
 }

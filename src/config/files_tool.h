@@ -4,6 +4,7 @@
 // server at every start-up. File operations never throw: a read error gives an empty
 // text or object, a write error a warning.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,16 +42,22 @@ public:
   static std::string LoadConfig(const std::string& name, const Check& check);
   // Problems as one log text: the first few, then how many more.
   static std::string JoinProblems(const std::vector<std::string>& problems);
+  // One file of the server's version folder, blocking: its JSON, or nothing when it could
+  // not be had (the fetch reports why). Start-up passes the game server client's.
+  using Fetch =
+      std::function<std::optional<eng::Json>(const std::string& prefix, const std::string& fname)>;
   // Fetches the server's list and each file of it under the version prefix, storing each
   // answer over the local copy. `progress(done, total)` runs after the list and after each
   // file, so a loading screen can show how far the refresh got.
   using Progress = std::function<void(int done, int total)>;
-  static void DownloadNewCache(const std::string& getPrefixAPPVER, const Progress& progress = {});
+  static void DownloadNewCache(const std::string& getPrefixAPPVER, const Fetch& fetch,
+                               const Progress& progress = {});
 
   // A relative name that stays inside the data folder: not empty, not absolute, no "..".
   static bool IsSafeName(const std::string& fname);
 
-  // A component made in a scene runs the first-run copy and the refresh.
+  // A component made in a scene runs the first-run copy, and the refresh when given a fetch.
+  Fetch fetch;
   void Awake() override;
 
 private:

@@ -1,4 +1,4 @@
-#include "src/core/locale.h"
+#include "src/config/locale.h"
 
 #include "engine/json/json.h"
 #include "engine/log/log.h"

@@ -2,7 +2,7 @@
 
 #include "engine/object/scene_object.h"
 #include "engine/ui/text.h"
-#include "src/core/locale.h"
+#include "src/config/locale.h"
 
 void LocaleUI::Start() {
   auto* text = sceneObject().GetComponent<eng::ui::Text>();

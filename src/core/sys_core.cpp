@@ -17,8 +17,10 @@
 #include "src/online/analytics.h"
 #include "src/online/ggl_account.h"
 #include "src/online/ggl_stat.h"
+#include "src/online/net_cmd.h"
 #include "src/online/sdk/analytics_sdk.h"
 #include "src/online/sdk/social_sdk.h"
+#include "src/online/xnet_client.h"
 
 void SysCore::SetupFrameRateGlobal() {
   auto& e = eng::Engine::Current();
@@ -38,6 +40,7 @@ void SysCore::Awake() {
 void SysCore::Start() {
   if (duplicate_) return;
   SocialSdk::Init();
+  NetCmd::Install();
   isInited = true;
   scene().DontDestroyOnLoad(sceneObject());
   AnalyticsSdk::Instance().SetLogging(true);
@@ -88,7 +91,7 @@ void SysCore::Init() {
   eng::log::Info("NetCore> Start server data sync...");
   FilesTool::PrepareDataFolder();
   try {
-    FilesTool::DownloadNewCache(std::to_string(GSV::APP_VER), onProgress);
+    FilesTool::DownloadNewCache(std::to_string(GSV::APP_VER), XNetClient::FetchFile, onProgress);
   } catch (const std::exception& e) {
     eng::log::Error("DownloadNewCache>" + ErrorText(e));
   }

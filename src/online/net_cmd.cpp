@@ -99,6 +99,8 @@ void NetCmd::UploadUserMap(int32_t map_sid, int32_t map_ver, const eng::Json& ma
   XNetClient().POST2("UPLOAD_MAP", p, nullptr, nullptr);
 }
 
+void NetCmd::Install() { ConfDB::uploadStat = &NetCmd::UploadUserStat; }
+
 void NetCmd::UploadUserStat() {
   eng::Json p = eng::Json::object();
   p["save_ver"] = ConfDB::stat.ver;

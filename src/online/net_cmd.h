@@ -7,6 +7,9 @@
 
 class NetCmd {
 public:
+  // Makes ConfDB::SaveStat(true) upload the record (UploadUserStat); where the online
+  // services start.
+  static void Install();
   // "GET_USER": a user id of 0 starts Registration, any other becomes GSV.USER_ID.
   static void RegistrationCheck();
   // A fresh save record, written twice around "REGISTER"; the answer sets the ids.

@@ -172,3 +172,11 @@ void XNetClient::GET_FILE(const std::string& prefix, const std::string& fname,
     if (onFailure) onFailure();
   }
 }
+
+std::optional<eng::Json> XNetClient::FetchFile(const std::string& prefix,
+                                               const std::string& fname) {
+  std::optional<eng::Json> got;
+  XNetClient().GET_FILE(
+      prefix, fname, [&](const eng::Json& root) { got = root; }, nullptr);
+  return got;
+}

@@ -3,6 +3,7 @@
 // main thread; GET_FILE fetches a JSON file of a version folder and blocks. No state is
 // kept between requests.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/json/json.h"
@@ -34,6 +35,10 @@ public:
              ErrorHandler onFailure) override;
   void GET_FILE(const std::string& prefix, const std::string& fname, JsonHandler onSuccess,
                 ErrorHandler onFailure) override;
+
+  // GET_FILE as one call: the file's JSON, or nothing (the error logged). The fetch the
+  // data folder's refresh (FilesTool::DownloadNewCache) is given.
+  static std::optional<eng::Json> FetchFile(const std::string& prefix, const std::string& fname);
 
   // {"cmd":..,"param":..,"uid":..,"app_ver":..} as compact text.
   static std::string BuildEnvelope(const std::string& cmd, const eng::Json& param);

@@ -6,6 +6,7 @@
 
 #include "engine/json/json.h"
 #include "engine/log/log.h"
+#include "src/online/xnet_client.h"
 #include "support/game_state.h"
 #include "support/http_test_server.h"
 #include "support/temp_dir.h"
@@ -138,7 +139,7 @@ TEST_F(FilesToolTest, RefreshStoresEveryAnswerIndentedAndSkipsUnsafeNames) {
   folders.data.Write("gone.json", "local copy");
 
   std::vector<std::pair<int, int>> progress;
-  FilesTool::DownloadNewCache("550",
+  FilesTool::DownloadNewCache("550", XNetClient::FetchFile,
                               [&](int done, int total) { progress.emplace_back(done, total); });
 
   EXPECT_EQ(folders.data.Read("a.json"), eng::Json::parse(R"({"k":[1,2]})").dump(3));
@@ -161,13 +162,13 @@ TEST_F(FilesToolTest, RefreshWithoutAnAnswerOrWithABadListChangesNothing) {
   folders.data.Write("file_list.json", R"(["a.json"])");
   {
     ScopedServerSettings nowhere(nullptr);
-    FilesTool::DownloadNewCache("550");
+    FilesTool::DownloadNewCache("550", XNetClient::FetchFile);
     EXPECT_EQ(log->Count(eng::log::Level::Error, "XNetClient.GET_FILE [ file_list.json ]. "), 1);
   }
   HttpTestServer server;
   ScopedServerSettings to(&server);
   server.Serve("/550/file_list.json", R"({"not": "a list"})");
-  FilesTool::DownloadNewCache("550");
+  FilesTool::DownloadNewCache("550", XNetClient::FetchFile);
   EXPECT_EQ(folders.data.Read("file_list.json"), R"(["a.json"])");
   EXPECT_EQ(server.requests(), 1);
 }
@@ -177,6 +178,6 @@ TEST_F(FilesToolTest, RefreshFillsAFileItCouldNotFetchFromThePackage) {
   HttpTestServer server;
   ScopedServerSettings to(&server);
   server.Serve("/550/file_list.json", R"(["top.json"])");
-  FilesTool::DownloadNewCache("550");
+  FilesTool::DownloadNewCache("550", XNetClient::FetchFile);
   EXPECT_EQ(folders.data.Read("top.json"), R"({"a": 1})");
 }

@@ -1,5 +1,5 @@
 // Texts by id, and vibration under the player's setting.
-#include "src/core/locale.h"
+#include "src/config/locale.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "engine/platform/http_system.h"
 #include "engine/platform/settings_store.h"
 #include "src/config/conf_db.h"
-#include "src/core/locale.h"
+#include "src/config/locale.h"
 #include "src/core/scene_loader.h"
 #include "src/core/sys_core.h"
 #include "src/scenes/scenes.h"

@@ -3,8 +3,8 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "src/config/locale.h"
 #include "src/core/fps_meter.h"
-#include "src/core/locale.h"
 #include "src/core/locale_ui.h"
 #include "support/engine_fixture.h"
 #include "support/game_state.h"

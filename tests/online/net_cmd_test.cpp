@@ -128,3 +128,12 @@ TEST_F(OnlineTest, DownloadSaveOfAnotherUserAsksForAnyVersion) {
   EXPECT_EQ(log->Count(eng::log::Level::Warning, "DownloadSave> save.user_id not eq SID"), 1);
   EXPECT_FALSE(folders.data.Exists("save_file.json"));
 }
+
+TEST_F(OnlineTest, WithoutTheOnlineServicesASaveStaysLocal) {
+  ConfDB::uploadStat = nullptr;
+  GSV::USER_ID = 5;
+  ConfDB::SaveStat(true);
+  PumpAll();
+  EXPECT_TRUE(Envelopes().empty());
+  EXPECT_EQ(eng::Json::parse(folders.data.Read("save_file.json"))["ver"], 1);
+}

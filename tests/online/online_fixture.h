@@ -9,6 +9,7 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/http.h"
+#include "src/online/net_cmd.h"
 #include "support/game_state.h"
 #include "support/http_test_server.h"
 #include "support/temp_dir.h"
@@ -19,7 +20,10 @@ struct OnlineTest : ::testing::Test {
   testsupport::ScopedServerSettings to{&server};
   eng::log::ScopedCapture log;
 
-  OnlineTest() { testsupport::ResetGameStatics(); }
+  OnlineTest() {
+    testsupport::ResetGameStatics();
+    NetCmd::Install();
+  }
   ~OnlineTest() override {
     // Nothing may stay in flight into the next test.
     PumpUntil([] { return eng::http::PendingCount() == 0; });

@@ -14,6 +14,7 @@
 #include "src/core/g.h"
 #include "src/online/net_cmd.h"
 #include "src/online/server_settings.h"
+#include "src/online/xnet_client.h"
 #include "support/game_state.h"
 #include "support/temp_dir.h"
 
@@ -34,6 +35,7 @@ protected:
 
   void SetUp() override {
     testsupport::ResetGameStatics();
+    NetCmd::Install();
     ServerSettings::host = "127.0.0.1";
     ServerSettings::commandPort = server.commandPort();
     ServerSettings::filePort = server.filePort();
@@ -141,7 +143,7 @@ TEST_F(GameClientTest, StartUpRefreshFetchesThePublishedVersion) {
   // An older local copy is replaced.
   folders.data.Write("game_props.json", R"({"speed":1})");
 
-  FilesTool::DownloadNewCache(std::to_string(GSV::APP_VER));
+  FilesTool::DownloadNewCache(std::to_string(GSV::APP_VER), XNetClient::FetchFile);
   EXPECT_EQ(FilesTool::LoadJson("file_list.json"),
             Json::array({"game_props.json", "levels/101.json"}));
   EXPECT_EQ(FilesTool::LoadJson("game_props.json"),
@@ -152,7 +154,7 @@ TEST_F(GameClientTest, StartUpRefreshFetchesThePublishedVersion) {
   EXPECT_EQ(log->Count(eng::log::Level::Error, "GET_FILE"), 0);
 
   // A version the server does not have leaves the cache as it is.
-  FilesTool::DownloadNewCache("551");
+  FilesTool::DownloadNewCache("551", XNetClient::FetchFile);
   EXPECT_EQ(FilesTool::LoadJson("game_props.json")["speed"], 4.5);
   EXPECT_EQ(log->Count(eng::log::Level::Error, "XNetClient.GET_FILE [ file_list.json ]."), 1);
 }

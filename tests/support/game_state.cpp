@@ -2,8 +2,8 @@
 
 #include "engine/platform/settings_store.h"
 #include "src/config/conf_db.h"
+#include "src/config/locale.h"
 #include "src/core/g.h"
-#include "src/core/locale.h"
 #include "src/core/sys_core.h"
 #include "src/gameplay/balls_toy.h"
 #include "src/gameplay/camera_jitter.h"
@@ -22,6 +22,7 @@ namespace testsupport {
 // their sources are gone.)
 void ResetGameStatics() {
   ConfDB::Reset();
+  ConfDB::uploadStat = nullptr;
   eng::SettingsStore::ForgetDefault();
   Locale::data.reset();
   Locale::loc = "en";
