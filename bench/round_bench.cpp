@@ -18,7 +18,7 @@
 #include "src/autoplay/autoplay_driver.h"
 #include "src/config/conf_db.h"
 #include "src/core/g.h"
-#include "src/core/game_context.h"
+#include "src/gameplay/game_context.h"
 #include "src/gameplay/player_mover.h"
 #include "src/gameplay/trip_manager.h"
 #include "src/scenes/scenes.h"

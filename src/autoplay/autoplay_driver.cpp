@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "src/core/g.h"
-#include "src/core/game_context.h"
+#include "src/gameplay/game_context.h"
 #include "src/gameplay/player_mover.h"
 #include "src/gameplay/trip_manager.h"
 #include "src/stage/stage.h"

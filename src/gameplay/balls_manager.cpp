@@ -1,6 +1,6 @@
 #include "src/gameplay/balls_manager.h"
 
-#include "src/core/game_context.h"
+#include "src/gameplay/game_context.h"
 #include "src/gameplay/sound_manager.h"
 #include "src/stage/stage_group_info.h"
 #include "src/stage/stage_group_manager.h"

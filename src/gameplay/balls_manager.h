@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/event/multicast.h"
-#include "src/core/g_model.h"
+#include "src/gameplay/g_model.h"
 
 class StageGroupInfo;
 

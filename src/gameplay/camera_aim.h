@@ -5,8 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/object/scene_object.h"
-#include "src/core/g_model.h"
 #include "src/gameplay/camera_state.h"
+#include "src/gameplay/g_model.h"
 
 class CameraAim : public GModel {
 public:

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/event/multicast.h"
-#include "src/core/g_model.h"
+#include "src/gameplay/g_model.h"
 
 class CoinManager : public GModel {
 public:

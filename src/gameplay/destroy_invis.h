@@ -2,7 +2,7 @@
 // Removes scenery once the player is more than dist units past it.
 #include <cstdint>
 
-#include "src/core/g_model.h"
+#include "src/gameplay/g_model.h"
 
 class DestroyInvis : public GModel {
 public:

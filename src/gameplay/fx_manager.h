@@ -2,7 +2,7 @@
 // Round effects without rules of their own: the throw sound and the victory confetti.
 #include <string>
 
-#include "src/core/g_model.h"
+#include "src/gameplay/g_model.h"
 
 class FxManager : public GModel {
 public:

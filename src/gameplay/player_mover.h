@@ -4,8 +4,8 @@
 #include <string>
 
 #include "src/config/bot_info.h"
-#include "src/core/g_model.h"
 #include "src/core/game_button.h"
+#include "src/gameplay/g_model.h"
 #include "src/gameplay/i_player_model.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/object/scene_object.h"
-#include "src/core/g_model.h"
+#include "src/gameplay/g_model.h"
 
 class PlayerView : public GModel {
 public:

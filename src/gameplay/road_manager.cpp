@@ -6,8 +6,8 @@
 #include "engine/object/scene.h"
 #include "engine/object/templates.h"
 #include "engine/random/random.h"
-#include "src/core/game_context.h"
 #include "src/gameplay/destroy_invis.h"
+#include "src/gameplay/game_context.h"
 #include "src/gameplay/i_player_model.h"
 #include "src/gameplay/trip_manager.h"
 

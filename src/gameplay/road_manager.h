@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/core/g_model.h"
+#include "src/gameplay/g_model.h"
 
 class RoadManager : public GModel {
 public:

@@ -7,7 +7,7 @@
 
 #include "engine/anim/tween.h"
 #include "engine/event/multicast.h"
-#include "src/core/g_model.h"
+#include "src/gameplay/g_model.h"
 
 class IMapItem;
 

@@ -6,7 +6,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 
-#include "src/core/g_model.h"
+#include "src/gameplay/g_model.h"
 #include "src/stage/map_item.h"
 
 class Item : public GModel, public IMapItem {

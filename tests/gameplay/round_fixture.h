@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/core/game_context.h"
+#include "src/gameplay/game_context.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 

@@ -1,8 +1,8 @@
-#include "src/core/g_model.h"
+#include "src/gameplay/g_model.h"
 
 #include "engine/log/log.h"
 #include "src/core/event/game_event_system.h"
-#include "src/core/game_context.h"
+#include "src/gameplay/game_context.h"
 
 GameContext* GModel::di() { return GameContext::Instance; }
 GameEventSystem& GModel::Eve() { return BroadCastMessage::Eve(); }

@@ -1,4 +1,4 @@
-#include "src/core/game_context.h"
+#include "src/gameplay/game_context.h"
 
 #include <algorithm>
 #include <glm/common.hpp>

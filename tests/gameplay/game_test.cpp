@@ -1,6 +1,6 @@
 // The round's victory bookkeeping: winning the tutorial stage marks the tutorial complete,
 // saves, and tells the social SDK once.
-#include "src/core/game.h"
+#include "src/gameplay/game.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

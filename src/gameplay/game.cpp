@@ -1,4 +1,4 @@
-#include "src/core/game.h"
+#include "src/gameplay/game.h"
 
 #include "engine/anim/tween_system.h"
 #include "engine/anim/tweens.h"
@@ -6,9 +6,9 @@
 #include "src/config/conf_db.h"
 #include "src/core/event/game_event_system.h"
 #include "src/core/g.h"
-#include "src/core/game_context.h"
 #include "src/core/scene_loader.h"
 #include "src/core/sys_core.h"
+#include "src/gameplay/game_context.h"
 #include "src/gameplay/game_pad.h"
 #include "src/gameplay/sound_manager.h"
 #include "src/online/analytics.h"

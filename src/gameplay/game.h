@@ -2,8 +2,8 @@
 // The round's life: marks the round started, fills the sound table, turns the decisive
 // events into the game-over event and the result bookkeeping, opens the editor on the
 // pad's editor button, and resets the round flags when the round scene goes away.
-#include "src/core/g_model.h"
 #include "src/core/game_button.h"
+#include "src/gameplay/g_model.h"
 
 class Game : public GModel {
 public:
