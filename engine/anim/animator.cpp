@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/core/safe_call.h"
 #include "engine/log/log.h"
+#include "engine/log/safe_call.h"
 #include "engine/object/euler.h"
 #include "engine/object/transform.h"
 

@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/tween_system.h"
-#include "engine/core/safe_call.h"
+#include "engine/log/safe_call.h"
 #include "engine/random/random.h"
 
 namespace eng::tween_detail {

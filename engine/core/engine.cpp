@@ -3,8 +3,8 @@
 #include <cassert>
 #include <thread>
 
-#include "engine/core/safe_call.h"
 #include "engine/log/log.h"
+#include "engine/log/safe_call.h"
 
 namespace eng {
 namespace {
@@ -12,7 +12,7 @@ Engine* gCurrent = nullptr;
 }
 
 Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), previous_(gCurrent) {
-  gCurrent = this;
+  InstallAsCurrent();
   scenes_.onUnloading = [this](Scene& s) {
     for (auto& sys : systems_) sys->OnSceneUnloading(*this, s);
   };
@@ -25,7 +25,21 @@ Engine::~Engine() {
   // Tear the scene down while the systems still exist.
   scenes_.active().Unload();
   systems_.clear();
-  gCurrent = previous_;
+  if (previous_) {
+    previous_->InstallAsCurrent();
+  } else {
+    gCurrent = nullptr;
+    Time::Install(nullptr);
+    Input::Install(nullptr);
+    SceneManager::Install(nullptr);
+  }
+}
+
+void Engine::InstallAsCurrent() {
+  gCurrent = this;
+  Time::Install(&time_);
+  Input::Install(&input_);
+  SceneManager::Install(&scenes_);
 }
 
 Engine& Engine::Current() {

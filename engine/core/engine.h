@@ -79,6 +79,9 @@ public:
 
 private:
   void Pace(double frameStart);
+  // Makes this engine the one that Current() and the clocks, input and scenes of the
+  // lower layers answer.
+  void InstallAsCurrent();
 
   std::unique_ptr<Clock> clock_;
   FrameTime time_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/safe_call.h"
+#include "engine/log/safe_call.h"
 
 namespace eng {
 

@@ -1,12 +1,19 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
-
-#include "engine/core/engine.h"
+#include <cassert>
 
 namespace eng {
+namespace {
+Input* gCurrent = nullptr;
+}
 
-Input& Input::Current() { return Engine::Current().input(); }
+Input& Input::Current() {
+  assert(gCurrent && "no engine: create an eng::Engine before reading its input");
+  return *gCurrent;
+}
+
+void Input::Install(Input* input) { gCurrent = input; }
 
 void Input::BeginFrame() {
   // Ended fingers are seen for one frame, then forgotten; held ones become stationary.

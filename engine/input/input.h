@@ -41,7 +41,9 @@ public:
   bool GetJoystickButtonUp(int joystick, int button) const;
   bool GetJoystickButton(int joystick, int button) const;
 
-  static Input& Current();  // the running engine's input
+  // The running engine's input; the engine installs its own for its lifetime (null: none).
+  static Input& Current();
+  static void Install(Input* input);
 
 private:
   struct KeyState {

@@ -1,9 +1,21 @@
 #include "engine/object/scene_manager.h"
 
-#include "engine/core/safe_call.h"
+#include <cassert>
+
 #include "engine/log/log.h"
+#include "engine/log/safe_call.h"
 
 namespace eng {
+namespace {
+SceneManager* gCurrent = nullptr;
+}
+
+SceneManager& SceneManager::Current() {
+  assert(gCurrent && "no engine: create an eng::Engine before using its scenes");
+  return *gCurrent;
+}
+
+void SceneManager::Install(SceneManager* scenes) { gCurrent = scenes; }
 
 SceneManager::SceneManager() : active_(std::make_unique<Scene>("")) {}
 

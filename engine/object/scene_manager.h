@@ -16,6 +16,10 @@ public:
   using Builder = std::function<void(Scene&)>;
 
   SceneManager();
+
+  // The running engine's scenes; the engine installs its own for its lifetime (null: none).
+  static SceneManager& Current();
+  static void Install(SceneManager* scenes);
   void Register(const std::string& name, Builder builder);
   bool Has(const std::string& name) const { return builders_.count(name) != 0; }
   std::vector<std::string> Names() const;

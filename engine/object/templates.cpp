@@ -2,8 +2,7 @@
 
 #include <map>
 
-#include "engine/core/engine.h"
-#include "engine/object/scene.h"
+#include "engine/object/scene_manager.h"
 
 namespace eng::Templates {
 namespace {
@@ -24,7 +23,7 @@ SceneObject* Instantiate(const std::string& name, Scene& scene, SceneObject* par
 }
 
 SceneObject* Instantiate(const std::string& name, SceneObject* parent) {
-  return Instantiate(name, Engine::Current().scene(), parent);
+  return Instantiate(name, SceneManager::Current().active(), parent);
 }
 
 }  // namespace eng::Templates

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/core/safe_call.h"
+#include "engine/log/safe_call.h"
 #include "engine/object/scene.h"
 #include "engine/physics/rigidbody.h"
 

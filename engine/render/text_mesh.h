@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/render/color.h"
+#include "engine/render/font.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/font.h"
 
 namespace eng {
 

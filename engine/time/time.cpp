@@ -1,8 +1,7 @@
 #include "engine/time/time.h"
 
 #include <algorithm>
-
-#include "engine/core/engine.h"
+#include <cassert>
 
 namespace eng {
 
@@ -17,12 +16,24 @@ void FrameTime::Advance(double now) {
 }
 
 namespace Time {
-double realtimeSinceStartup() { return Engine::Current().time().realtimeSinceStartup; }
-float unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-float deltaTime() { return Engine::Current().time().deltaTime; }
-float smoothDeltaTime() { return Engine::Current().time().smoothDeltaTime; }
-float timeScale() { return Engine::Current().time().timeScale; }
-long long frameCount() { return Engine::Current().time().frameCount; }
+namespace {
+
+const FrameTime* gCurrent = nullptr;
+
+const FrameTime& Current() {
+  assert(gCurrent && "no engine: create an eng::Engine before reading its clocks");
+  return *gCurrent;
+}
+
+}  // namespace
+
+void Install(const FrameTime* clocks) { gCurrent = clocks; }
+double realtimeSinceStartup() { return Current().realtimeSinceStartup; }
+float unscaledDeltaTime() { return Current().unscaledDeltaTime; }
+float deltaTime() { return Current().deltaTime; }
+float smoothDeltaTime() { return Current().smoothDeltaTime; }
+float timeScale() { return Current().timeScale; }
+long long frameCount() { return Current().frameCount; }
 }  // namespace Time
 
 }  // namespace eng

@@ -15,7 +15,10 @@ struct FrameTime {
   void Advance(double now);
 };
 
+// The running engine's clocks. The engine installs its own for its lifetime (null: none);
+// reading them with none installed is a fault.
 namespace Time {
+void Install(const FrameTime* clocks);
 double realtimeSinceStartup();
 float unscaledDeltaTime();
 float deltaTime();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/safe_call.h"
+#include "engine/log/safe_call.h"
 #include "engine/object/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"

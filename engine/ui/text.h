@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/ui/font.h"
+#include "engine/render/font.h"
 #include "engine/ui/graphic.h"
 
 namespace eng::ui {

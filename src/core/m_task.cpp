@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
-#include "engine/core/safe_call.h"
 #include "engine/log/log.h"
+#include "engine/log/safe_call.h"
 #include "src/core/g.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/font.h"
+#include "engine/render/font.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
-#include "engine/ui/utf8.h"
+#include "engine/render/utf8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/font.h"
+#include "engine/render/font.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
-#include "engine/ui/utf8.h"
+#include "engine/render/utf8.h"
 
 // Static so that another module of the program may build stb_truetype too.
 #define STB_TRUETYPE_IMPLEMENTATION

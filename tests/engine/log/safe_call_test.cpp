@@ -1,4 +1,4 @@
-#include "engine/core/safe_call.h"
+#include "engine/log/safe_call.h"
 
 #include <gtest/gtest.h>
 
