@@ -40,7 +40,11 @@ std::string ServerUsage() {
          "  --bind ADDR            address to listen on (default 127.0.0.1)\n"
          "  --command-port N       port of the commands (default 8888; 0 picks a free one)\n"
          "  --file-port N          port of the files (default 80; 0 picks a free one)\n"
-         "  --max-request BYTES    longest request head, the query included (default 8 MiB)\n"
+         "  --max-request BYTES    longest request head of an UPLOAD_MAP, the query included,\n"
+         "                         and longest command body (default 8 MiB; others: 32 KiB)\n"
+         "  --max-connections N    connections open at once (default 10000; past it: 503)\n"
+         "  --max-request-memory BYTES  what unfinished requests may hold together\n"
+         "                         (default 256 MiB; past it a large request gets 503)\n"
          "  --threads N            worker threads (default 4)\n"
          "  --idle-timeout S       seconds a kept-alive connection may wait (default 15)\n"
          "  --request-timeout S    seconds to read one request or write its answer (default 30)\n"
@@ -77,6 +81,15 @@ Parsed<ServerFlags> ParseServerFlags(const std::vector<std::string>& args) {
        [&](const std::string& v) {
          return ParseNumber(v, f.maxRequest) && f.maxRequest >= 1024 &&
                 f.maxRequest <= (size_t{1} << 30);
+       }},
+      {"--max-connections",
+       [&](const std::string& v) {
+         return ParseNumber(v, f.maxConnections) && f.maxConnections >= 1 &&
+                f.maxConnections <= 1000000;
+       }},
+      {"--max-request-memory",
+       [&](const std::string& v) {
+         return ParseNumber(v, f.requestMemory) && f.requestMemory >= 64 * 1024;
        }},
       {"--threads", Ranged(f.threads, 1, 256)},
       {"--idle-timeout", Ranged(f.idleSeconds, 1, 3600)},

@@ -13,8 +13,10 @@ struct ServerFlags {
   std::string content;  // empty: content/ in the data folder
   std::string bind = "127.0.0.1";
   uint16_t commandPort = 8888;
-  uint16_t filePort = 80;  // the game fetches files from the default HTTP port
-  size_t maxRequest = 8 * 1024 * 1024;
+  uint16_t filePort = 80;                    // the game fetches files from the default HTTP port
+  size_t maxRequest = 8 * 1024 * 1024;       // the request line of an UPLOAD_MAP
+  size_t maxConnections = 10000;             // open at once, both ports together
+  size_t requestMemory = 256 * 1024 * 1024;  // held by all unfinished requests together
   int threads = 4;
   int idleSeconds = 15;     // keep-alive connection waiting for its next request
   int requestSeconds = 30;  // reading one request, or writing its answer

@@ -1,4 +1,7 @@
 // monowheel-server: the game's commands on one port, its per-version files on another.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -15,6 +18,7 @@
 #include "server/publish.h"
 #include "server/rate_limiter.h"
 #include "server/storage.h"
+#include "server/upload_line.h"
 
 namespace {
 
@@ -25,6 +29,26 @@ using tcp = asio::ip::tcp;
 constexpr auto DrainLimit = std::chrono::seconds(10);
 // File requests are GETs; a body is never needed there.
 constexpr size_t FileBodyBytes = 16 * 1024;
+
+// Each connection is a descriptor: the soft limit is raised as far as the cap needs, and a
+// cap the hard limit cannot hold is lowered to fit, with a warning.
+size_t ConnectionsWithinDescriptors(size_t wanted) {
+  constexpr rlim_t Reserve = 256;  // the database, served files, logs
+  rlimit lim{};
+  if (::getrlimit(RLIMIT_NOFILE, &lim) != 0) return wanted;
+  rlim_t need = static_cast<rlim_t>(wanted) + Reserve;
+  if (lim.rlim_cur < need) {
+    lim.rlim_cur = lim.rlim_max == RLIM_INFINITY ? need : std::min(need, lim.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &lim);
+    ::getrlimit(RLIMIT_NOFILE, &lim);
+  }
+  if (lim.rlim_cur >= need) return wanted;
+  size_t fits = lim.rlim_cur > 2 * Reserve ? static_cast<size_t>(lim.rlim_cur - Reserve) : 16;
+  std::fprintf(stderr,
+               "monowheel-server> only %zu descriptors may be open: at most %zu connections\n",
+               static_cast<size_t>(lim.rlim_cur), fits);
+  return fits;
+}
 
 int RunPublish(const std::vector<std::string>& args) {
   auto parsed = srv::ParsePublishFlags(args);
@@ -70,23 +94,26 @@ int Serve(const srv::ServerFlags& flags) {
   srv::FileServer files(flags.content);
   srv::AccessLog log;
 
-  srv::HttpFront front(flags.threads,
-                       {flags.maxRequest, std::chrono::seconds(flags.idleSeconds),
-                        std::chrono::seconds(flags.requestSeconds)},
-                       log);
+  srv::FrontLimits limits;
+  limits.maxRequest = flags.maxRequest;
+  limits.maxConnections = ConnectionsWithinDescriptors(flags.maxConnections);
+  limits.requestMemory = flags.requestMemory;
+  limits.idle = std::chrono::seconds(flags.idleSeconds);
+  limits.request = std::chrono::seconds(flags.requestSeconds);
+  srv::HttpFront front(flags.threads, limits, log);
   uint16_t commandPort = 0;
   uint16_t filePort = 0;
   const char* which = "command";
   uint16_t asked = flags.commandPort;
   try {
-    commandPort = front.Listen(
-        {bind, flags.commandPort}, "command",
-        [&](const srv::RequestView& r) { return commands.Handle(r); }, flags.maxRequest);
+    commandPort = front.Listen({bind, flags.commandPort}, "command",
+                               [&](const srv::RequestView& r) { return commands.Handle(r); },
+                               {flags.maxRequest, &srv::StartsAsUpload});
     which = "file";
     asked = flags.filePort;
-    filePort = front.Listen(
-        {bind, flags.filePort}, "file", [&](const srv::RequestView& r) { return files.Handle(r); },
-        FileBodyBytes);
+    filePort = front.Listen({bind, flags.filePort}, "file",
+                            [&](const srv::RequestView& r) { return files.Handle(r); },
+                            {FileBodyBytes, nullptr});
   } catch (const boost::system::system_error& e) {
     std::fprintf(stderr, "monowheel-server> cannot listen on %s port %s:%u: %s\n", which,
                  flags.bind.c_str(), asked, e.code().message().c_str());

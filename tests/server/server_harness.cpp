@@ -118,6 +118,14 @@ int ServerProcess::Signal(int sig, double waitSeconds) {
   return status;
 }
 
+bool ServerProcess::Running() {
+  int status = 0;
+  if (pid_ <= 0) return false;
+  if (::waitpid(pid_, &status, WNOHANG) == 0) return true;
+  pid_ = -1;
+  return false;
+}
+
 int RunServerCommand(const std::vector<std::string>& args, std::string* output) {
   TempDir logs;
   pid_t pid = Spawn(args, logs.path() / "out", logs.path() / "err");
@@ -128,27 +136,6 @@ int RunServerCommand(const std::vector<std::string>& args, std::string* output) 
 
 namespace {
 
-class Socket {
-public:
-  explicit Socket(uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
-      throw std::runtime_error("cannot connect to 127.0.0.1:" + std::to_string(port));
-    timeval tv{10, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-  }
-  ~Socket() { ::close(fd_); }
-  int fd() const { return fd_; }
-
-private:
-  int fd_ = -1;
-};
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -156,26 +143,40 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-RawReply SendRaw(uint16_t port, const std::string& requestText) {
-  Socket s(port);
+RawConnection::RawConnection(uint16_t port) {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    if (fd_ >= 0) ::close(fd_);
+    throw std::runtime_error("cannot connect to 127.0.0.1:" + std::to_string(port));
+  }
+  timeval tv{10, 0};
+  ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+RawConnection::~RawConnection() { ::close(fd_); }
+
+void RawConnection::Send(const std::string& text) {
   size_t sent = 0;
-  // A server that refuses early may close while the rest is still on its way.
-  while (sent < requestText.size()) {
-    ssize_t n = ::send(s.fd(), requestText.data() + sent, requestText.size() - sent, MSG_NOSIGNAL);
+  while (sent < text.size()) {
+    ssize_t n = ::send(fd_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) break;
     sent += static_cast<size_t>(n);
   }
-  std::string in;
+}
+
+RawReply RawConnection::Read() {
   char buf[65536];
   RawReply r;
   size_t headEnd = std::string::npos;
   size_t want = std::string::npos;
   while (true) {
-    ssize_t n = ::recv(s.fd(), buf, sizeof buf, 0);
-    if (n <= 0) break;
-    in.append(buf, static_cast<size_t>(n));
-    if (headEnd == std::string::npos && (headEnd = in.find("\r\n\r\n")) != std::string::npos) {
-      std::istringstream head(in.substr(0, headEnd));
+    if (headEnd == std::string::npos && (headEnd = in_.find("\r\n\r\n")) != std::string::npos) {
+      std::istringstream head(in_.substr(0, headEnd));
       std::string line;
       std::getline(head, line);
       r.status = std::atoi(line.substr(9, 3).c_str());
@@ -187,15 +188,27 @@ RawReply SendRaw(uint16_t port, const std::string& requestText) {
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
         r.headers[Lower(line.substr(0, colon))] = value;
       }
-      if (auto cl = r.headers.find("content-length"); cl != r.headers.end())
+      if (r.status >= 100 && r.status < 200)
+        want = headEnd + 4;
+      else if (auto cl = r.headers.find("content-length"); cl != r.headers.end())
         want = headEnd + 4 + std::stoull(cl->second);
     }
-    if (want != std::string::npos && in.size() >= want) break;
+    if (want != std::string::npos && in_.size() >= want) break;
+    ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    in_.append(buf, static_cast<size_t>(n));
   }
-  if (headEnd != std::string::npos)
-    r.body =
-        in.substr(headEnd + 4, want == std::string::npos ? std::string::npos : want - headEnd - 4);
+  if (headEnd == std::string::npos) return r;
+  size_t end = std::min(want, in_.size());
+  r.body = in_.substr(headEnd + 4, end - headEnd - 4);
+  in_.erase(0, end);
   return r;
+}
+
+RawReply SendRaw(uint16_t port, const std::string& requestText) {
+  RawConnection c(port);
+  c.Send(requestText);
+  return c.Read();
 }
 
 RawReply Get(uint16_t port, const std::string& target, const std::string& authorization) {

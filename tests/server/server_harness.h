@@ -42,6 +42,8 @@ public:
 
   // Sends the signal and waits for the exit; answers the exit status (-1: none in time).
   int Signal(int sig, double waitSeconds = 10);
+  // Whether the process has not ended.
+  bool Running();
 
 private:
   std::filesystem::path dir_;
@@ -57,6 +59,26 @@ struct RawReply {
   int status = 0;  // 0: the connection closed without an answer
   std::map<std::string, std::string> headers;
   std::string body;
+};
+
+// A loopback connection of its own, for requests sent in pieces or kept alive; every
+// receive waits at most 10 s.
+class RawConnection {
+public:
+  explicit RawConnection(uint16_t port);
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  // Sends what it can: a server that refuses early may close while the rest is on its way.
+  void Send(const std::string& text);
+  // The next answer: its head, and its body as Content-Length says (a 1xx has none), or up
+  // to the close.
+  RawReply Read();
+
+private:
+  int fd_ = -1;
+  std::string in_;  // received, not yet read
 };
 
 // One request on a new connection; the text is sent exactly as given.
