@@ -20,9 +20,9 @@
 #include "src/core/event/game_event_system.h"
 #include "src/core/g.h"
 #include "src/core/scene_loader.h"
-#include "src/core/sys_core.h"
 #include "src/online/server_settings.h"
 #include "src/scenes/scenes.h"
+#include "src/startup/sys_core.h"
 
 int RunGame(const Options& o) {
   auto fileSink = std::make_shared<eng::log::FileSink>(

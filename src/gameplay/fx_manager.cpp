@@ -6,10 +6,10 @@
 #include "engine/random/random.h"
 #include "src/core/event/game_event_system.h"
 #include "src/core/m_task.h"
-#include "src/core/vibrator_wrapper.h"
 #include "src/gameplay/game_context.h"
 #include "src/gameplay/i_player_model.h"
 #include "src/gameplay/sound_manager.h"
+#include "src/services/vibrator_wrapper.h"
 
 void FxManager::Start() {
   Eve().OnPlayerShot.AddListener(this, [this](PlayerShot shot) {

@@ -7,7 +7,6 @@
 #include "src/core/event/game_event_system.h"
 #include "src/core/g.h"
 #include "src/core/scene_loader.h"
-#include "src/core/sys_core.h"
 #include "src/gameplay/game_context.h"
 #include "src/gameplay/game_pad.h"
 #include "src/gameplay/sound_manager.h"
@@ -15,6 +14,7 @@
 #include "src/online/ggl_stat.h"
 #include "src/online/sdk/social_sdk.h"
 #include "src/stage/stage_manager.h"
+#include "src/startup/sys_core.h"
 
 void Game::Start() {
   G::isRoundStarted = true;

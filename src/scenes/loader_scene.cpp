@@ -11,7 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "src/core/sys_core.h"
+#include "src/startup/sys_core.h"
 
 namespace LoaderScene {
 inline constexpr const char* Title = "MONOWHEEL";

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "src/core/scene_loader.h"
-#include "src/core/sys_core.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -43,14 +42,6 @@ TEST_F(EngineTest, ClocksOfGAreRealAndGsvDtimeIsScaled) {
 TEST(GSV, AnalyticsKeyIsThirtyTwoLowercaseHexDigits) {
   ASSERT_EQ(GSV::ANALYTICS_KEY.size(), 32u);
   EXPECT_EQ(GSV::ANALYTICS_KEY.find_first_not_of("0123456789abcdef"), std::string::npos);
-}
-
-TEST_F(EngineTest, SetupFrameRateGlobalAsksForSixtyWithoutVsync) {
-  engine().SetTargetFrameRate(30);
-  engine().SetVSyncCount(1);
-  SysCore::SetupFrameRateGlobal();
-  EXPECT_EQ(engine().targetFrameRate(), 60);
-  EXPECT_EQ(engine().vSyncCount(), 0);
 }
 
 TEST_F(EngineTest, EverySceneLoaderOperationReplacesTheWholeScene) {

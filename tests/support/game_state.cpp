@@ -4,7 +4,6 @@
 #include "src/config/conf_db.h"
 #include "src/config/locale.h"
 #include "src/core/g.h"
-#include "src/core/sys_core.h"
 #include "src/gameplay/balls_toy.h"
 #include "src/gameplay/camera_jitter.h"
 #include "src/online/analytics.h"
@@ -13,6 +12,7 @@
 #include "src/stage/stage_group_info.h"
 #include "src/stage/stage_manager.h"
 #include "src/stage/stage_user_manager.h"
+#include "src/startup/sys_core.h"
 #include "support/http_test_server.h"
 
 namespace testsupport {

@@ -14,8 +14,8 @@
 #include "src/config/conf_db.h"
 #include "src/config/locale.h"
 #include "src/core/scene_loader.h"
-#include "src/core/sys_core.h"
 #include "src/scenes/scenes.h"
+#include "src/startup/sys_core.h"
 #include "support/engine_fixture.h"
 #include "support/game_state.h"
 #include "support/http_test_server.h"
@@ -65,6 +65,14 @@ struct StartupTest : EngineTest {
 };
 
 }  // namespace
+
+TEST_F(EngineTest, SetupFrameRateGlobalAsksForSixtyWithoutVsync) {
+  engine().SetTargetFrameRate(30);
+  engine().SetVSyncCount(1);
+  SysCore::SetupFrameRateGlobal();
+  EXPECT_EQ(engine().targetFrameRate(), 60);
+  EXPECT_EQ(engine().vSyncCount(), 0);
+}
 
 TEST_F(StartupTest, FirstRunWithoutANetworkCopiesThePackage) {
   testsupport::ScopedServerSettings nowhere(nullptr);

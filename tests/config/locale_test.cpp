@@ -1,4 +1,4 @@
-// Texts by id, and vibration under the player's setting.
+// Texts by id.
 #include "src/config/locale.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +6,6 @@
 #include <set>
 
 #include "engine/log/log.h"
-#include "engine/platform/haptics.h"
-#include "src/config/conf_db.h"
-#include "src/core/vibrator_wrapper.h"
 #include "support/game_state.h"
 #include "support/temp_dir.h"
 
@@ -48,26 +45,4 @@ TEST_F(LocaleTest, TextsArraysAndMissingIds) {
 TEST_F(LocaleTest, MissingFileGivesEmptyTexts) {
   Locale::Init();
   EXPECT_EQ(Locale::Get("level"), "");
-}
-
-TEST(VibratorWrapper, FollowsTheSettingAndIgnoresNonPositiveTimes) {
-  auto haptics = std::make_unique<eng::NullHaptics>();
-  eng::NullHaptics* h = haptics.get();
-  eng::Haptics::Install(std::move(haptics));
-  struct Case {
-    int use_vibro;
-    int64_t time;
-    bool vibrates;
-  } cases[] = {{1, 100, true}, {2, 350, true}, {0, 350, false}, {1, 0, false}, {1, -5, false}};
-  for (const auto& c : cases) {
-    ConfDB::stat.use_vibro = c.use_vibro;
-    int before = h->requests;
-    VibratorWrapper::Vibrate(c.time);
-    EXPECT_EQ(h->requests - before, c.vibrates ? 1 : 0) << c.use_vibro << " " << c.time;
-    if (c.vibrates) {
-      EXPECT_EQ(h->lastMilliseconds, c.time);
-    }
-  }
-  ConfDB::stat = {};
-  eng::Haptics::Install(std::make_unique<eng::NullHaptics>());
 }

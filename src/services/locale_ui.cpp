@@ -1,4 +1,4 @@
-#include "src/core/locale_ui.h"
+#include "src/services/locale_ui.h"
 
 #include "engine/object/scene_object.h"
 #include "engine/ui/text.h"

@@ -1,4 +1,4 @@
-#include "src/core/sys_core.h"
+#include "src/startup/sys_core.h"
 
 #include <cxxabi.h>
 

@@ -1,4 +1,4 @@
-#include "src/core/vibrator_wrapper.h"
+#include "src/services/vibrator_wrapper.h"
 
 #include <algorithm>
 
