@@ -75,7 +75,10 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& dir, const std
   auto atlas = std::shared_ptr<SpriteAtlas>(new SpriteAtlas());
   atlas->name_ = name;
   atlas->texture_ = tex;
-  for (auto& [key, r] : j["sprites"].items()) {
+  for (auto& item : j["sprites"].items()) {
+    // Named references, not a structured binding: clang 14 cannot capture one in a lambda.
+    const std::string& key = item.key();
+    Json& r = item.value();
     auto num = [&](const char* k) {
       return r.is_object() && r.contains(k) && r[k].is_number() ? r[k].get<int>() : -1;
     };
