@@ -32,22 +32,37 @@ std::optional<std::string> RealPath(const std::string& path) {
   return std::string(p.get());
 }
 
-// Opens name below folder, following links only while they stay below it; -1 otherwise.
-int OpenInside(const std::filesystem::path& folder, const std::string& name) {
-  Fd dir{::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd < 0) return -1;
+// Whether path lies strictly below folder (both real paths).
+bool Below(const std::string& folder, const std::string& path) {
+  return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+         path[folder.size()] == '/';
+}
+
+int OpenBeneath(int dirFd, const std::string& name, uint64_t flags) {
   open_how how{};
-  how.flags = O_RDONLY | O_CLOEXEC;
+  how.flags = flags | O_CLOEXEC;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  int fd = static_cast<int>(::syscall(SYS_openat2, dir.fd, name.c_str(), &how, sizeof how));
-  if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return fd;
+  return static_cast<int>(::syscall(SYS_openat2, dirFd, name.c_str(), &how, sizeof how));
+}
+
+// Opens content/version/name for reading, following links only while they stay below the
+// content folder (for the version folder) and below the version folder (for the rest); -1
+// otherwise. Non-blocking, so that a FIFO or a device cannot hold the worker.
+int OpenInside(const std::filesystem::path& content, const std::string& version,
+               const std::string& name) {
+  constexpr int FileFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+  Fd root{::open(content.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  if (root.fd < 0) return -1;
+  Fd dir{OpenBeneath(root.fd, version, O_PATH | O_DIRECTORY)};
+  if (dir.fd >= 0) return OpenBeneath(dir.fd, name, FileFlags);
+  if (errno != ENOSYS && errno != EPERM) return -1;
   // Kernels (or sandboxes) without openat2: compare the real paths instead.
-  auto root = RealPath(folder.string());
-  auto real = RealPath((folder / name).string());
-  if (!root || !real || real->size() <= root->size() + 1 ||
-      real->compare(0, root->size(), *root) != 0 || (*real)[root->size()] != '/')
+  auto realRoot = RealPath(content.string());
+  auto realDir = RealPath((content / version).string());
+  auto real = RealPath((content / version / name).string());
+  if (!realRoot || !realDir || !real || !Below(*realRoot, *realDir) || !Below(*realDir, *real))
     return -1;
-  return ::open(real->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  return ::open(real->c_str(), FileFlags | O_CLOEXEC | O_NOFOLLOW);
 }
 
 }  // namespace
@@ -94,7 +109,7 @@ Reply FileServer::Handle(const RequestView& request) {
   if (!name) return ErrorReply(404, "not found");
   std::string version = name->substr(0, name->find('/'));
 
-  Fd f{OpenInside(content_ / version, name->substr(version.size() + 1))};
+  Fd f{OpenInside(content_, version, name->substr(version.size() + 1))};
   struct stat st {};
   if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxFileBytes)
     return ErrorReply(404, "not found", *name);
