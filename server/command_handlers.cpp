@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "server/json_depth.h"
+#include "server/envelope.h"
 #include "server/level_check.h"
 #include "server/query.h"
 #include "server/token_hash.h"
@@ -12,7 +12,9 @@
 namespace srv {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
+// Answers and payloads keep their key order.
+using OrderedJson = nlohmann::ordered_json;
 
 // Longest name or platform id a player may register with.
 constexpr size_t MaxNameBytes = 256;
@@ -49,10 +51,9 @@ std::string StringParam(const Json& param, const char* key) {
   return s;
 }
 
-const Json& ObjectParam(const Json& param, const char* key) {
-  const Json& v = Field(param, key);
-  if (!v.is_object()) throw BadParam{std::string("param.") + key + " is not an object"};
-  return v;
+const OrderedJson& Payload(const OrderedJson* payload, const char* key) {
+  if (!payload) throw BadParam{std::string("param.") + key + " is missing"};
+  return *payload;
 }
 
 // An integer number of the envelope; "uid" and "app_ver" fit in 64 bits.
@@ -65,7 +66,7 @@ std::optional<int64_t> EnvelopeInt(const Json& v) {
   return std::nullopt;
 }
 
-Reply Ok(Json body, std::string command) {
+Reply Ok(OrderedJson body, std::string command) {
   Reply r;
   r.body = body.dump();
   r.logWhat = std::move(command);
@@ -77,7 +78,7 @@ Reply Ok(Json body, std::string command) {
 Reply ErrorReply(int status, std::string_view text, std::string logWhat) {
   Reply r;
   r.status = status;
-  r.body = Json{{"error", text}}.dump();
+  r.body = OrderedJson{{"error", text}}.dump();
   r.logWhat = std::move(logWhat);
   return r;
 }
@@ -95,9 +96,9 @@ Reply CommandHandlers::Handle(const RequestView& request) {
   if (path != "/") return ErrorReply(404, "not found");
   auto data = DataParameter(post ? request.body : query);
   if (!data) return ErrorReply(400, "missing or badly escaped data parameter");
-  if (JsonDeeperThan(*data, MaxJsonDepth)) return ErrorReply(400, "envelope nested too deeply");
-  Json envelope = Json::parse(*data, nullptr, /*allow_exceptions=*/false);
-  if (envelope.is_discarded()) return ErrorReply(400, "envelope is not JSON");
+  EnvelopeRead read = ReadEnvelope(*data);
+  if (!read.envelope) return ErrorReply(read.status, read.error);
+  const Json& envelope = read.envelope->head;
   if (!envelope.is_object()) return ErrorReply(400, "envelope is not an object");
   auto cmd = envelope.find("cmd");
   auto param = envelope.find("param");
@@ -128,8 +129,10 @@ Reply CommandHandlers::Handle(const RequestView& request) {
   for (const auto& [command, handler] : Table) {
     if (name != command) continue;
     try {
-      Call call{*param, *uidValue, ProvenUid(*uidValue, request.authorization), *appVerValue,
-                request.client};
+      const auto& payload = read.envelope->payload;
+      Call call{*param,       payload ? &*payload : nullptr,
+                *uidValue,    ProvenUid(*uidValue, request.authorization),
+                *appVerValue, request.client};
       return (this->*handler)(call);
     } catch (const BadParam& e) {
       return ErrorReply(400, e.text, command);
@@ -198,22 +201,37 @@ Reply CommandHandlers::UploadMap(const Call& call) {
   MapUpload u;
   u.mapId = Int32Param(call.param, "map_id");
   u.ver = Int32Param(call.param, "ver");
-  const Json& level = Field(call.param, "data");
+  const OrderedJson& level = Payload(call.payload, "data");
   std::string why;
   if (!IsLevelObject(level, &why)) throw BadParam{"param.data: " + why};
+  u.data = level.dump();
+  if (static_cast<int64_t>(u.data.size()) > uploads_.maxLevelBytes)
+    return ErrorReply(413, "level larger than the editor can make", "UPLOAD_MAP");
   if (auto limited = Limit(call.client, "UPLOAD_MAP")) return *limited;
   u.userId = call.provenUid;
   u.claimedUid = call.uid;
   u.appVer = call.appVer;
-  u.data = level.dump();
   u.client = call.client;
-  int64_t row = storage_.Local().AddMap(u);
-  return Ok({{"stored", true}, {"id", row}}, "UPLOAD_MAP");
+  MapAdded added = storage_.Local().AddMap(u, uploads_);
+  using Refusal = MapAdded::Refusal;
+  if (added.refused == Refusal::ServerFull)
+    return ErrorReply(507, "no room for more levels on this server", "UPLOAD_MAP");
+  if (added.refused != Refusal::None) {
+    Reply r = ErrorReply(429,
+                         added.refused == Refusal::PlayerQuota
+                             ? "this player's upload quota for the hour is used up"
+                             : "this address's upload quota for the hour is used up",
+                         "UPLOAD_MAP");
+    r.retryAfterSeconds = added.retryAfterSeconds;
+    return r;
+  }
+  return Ok({{"stored", true}, {"id", added.row}}, "UPLOAD_MAP");
 }
 
 Reply CommandHandlers::UploadUserStat(const Call& call) {
   int64_t ver = Int32Param(call.param, "save_ver");
-  const Json& save = ObjectParam(call.param, "save");
+  const OrderedJson& save = Payload(call.payload, "save");
+  if (!save.is_object()) throw BadParam{"param.save is not an object"};
   if (call.provenUid == 0)
     return ErrorReply(403, "this user's token is required", "UPLOAD_USER_STAT");
   bool stored = storage_.Local().StoreSave(call.provenUid, ver, save.dump());

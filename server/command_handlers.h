@@ -5,22 +5,23 @@
 #include "server/rate_limiter.h"
 #include "server/reply.h"
 #include "server/storage.h"
+#include "server/upload_limits.h"
 
 namespace srv {
 
 class CommandHandlers {
 public:
-  CommandHandlers(StoragePool& storage, RateLimiter& limiter)
-      : storage_(storage), limiter_(limiter) {}
+  CommandHandlers(StoragePool& storage, RateLimiter& limiter, UploadLimits uploads = {})
+      : storage_(storage), limiter_(limiter), uploads_(uploads) {}
 
   Reply Handle(const RequestView& request);
 
 private:
-  using Json = nlohmann::ordered_json;
   struct Call {
-    const Json& param;
-    int64_t uid;        // as the envelope claims it
-    int64_t provenUid;  // the uid when the bearer token belongs to it, else 0
+    const nlohmann::json& param;            // without the payload
+    const nlohmann::ordered_json* payload;  // param.data or param.save; nullptr when absent
+    int64_t uid;                            // as the envelope claims it
+    int64_t provenUid;                      // the uid when the bearer token belongs to it, else 0
     int64_t appVer;
     const std::string& client;
   };
@@ -37,6 +38,7 @@ private:
 
   StoragePool& storage_;
   RateLimiter& limiter_;
+  UploadLimits uploads_;
 };
 
 }  // namespace srv

@@ -22,6 +22,10 @@ ValueFn Port(uint16_t& out) {
   return [&out](const std::string& v) { return ParseNumber(v, out); };
 }
 
+ValueFn Positive(int64_t& out) {
+  return [&out](const std::string& v) { return ParseNumber(v, out) && out > 0; };
+}
+
 ValueFn Ranged(int& out, int lo, int hi) {
   return [&out, lo, hi](const std::string& v) {
     return ParseNumber(v, out) && out >= lo && out <= hi;
@@ -51,6 +55,13 @@ std::string ServerUsage() {
          "  --rate-burst N         REGISTER and UPLOAD_MAP requests an address may make at once\n"
          "                         (default 20)\n"
          "  --rate-per-minute N    how fast that allowance refills (default 30)\n"
+         "  --max-level-bytes BYTES  largest level an UPLOAD_MAP may store (default 3219456)\n"
+         "  --address-upload-bytes BYTES  level bytes one address may store an hour\n"
+         "                         (default 64 MiB)\n"
+         "  --player-upload-bytes BYTES   level bytes one player may store an hour\n"
+         "                         (default 32 MiB)\n"
+         "  --max-stored-maps N    levels stored in all (default 1000000)\n"
+         "  --max-stored-map-bytes BYTES  bytes of all stored levels (default 4 GiB)\n"
          "  --help                 this text\n"
          "\n"
          "Publishing copies FOLDER/file_list.json and the files it names into DIR/V, swapping\n"
@@ -99,6 +110,11 @@ Parsed<ServerFlags> ParseServerFlags(const std::vector<std::string>& args) {
        [&](const std::string& v) {
          return ParseNumber(v, f.ratePerMinute) && f.ratePerMinute > 0 && f.ratePerMinute <= 1e7;
        }},
+      {"--max-level-bytes", Positive(f.uploads.maxLevelBytes)},
+      {"--address-upload-bytes", Positive(f.uploads.addressBytesPerHour)},
+      {"--player-upload-bytes", Positive(f.uploads.playerBytesPerHour)},
+      {"--max-stored-maps", Positive(f.uploads.maxStoredMaps)},
+      {"--max-stored-map-bytes", Positive(f.uploads.maxStoredMapBytes)},
   };
   std::string error = Walk(args, valued, f.help);
   if (!error.empty()) return {std::nullopt, error};

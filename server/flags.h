@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "server/upload_limits.h"
+
 namespace srv {
 
 struct ServerFlags {
@@ -22,6 +24,7 @@ struct ServerFlags {
   int requestSeconds = 30;  // reading one request, or writing its answer
   int rateBurst = 20;       // REGISTER and UPLOAD_MAP per client address
   double ratePerMinute = 30;
+  UploadLimits uploads;
   bool help = false;
 };
 

@@ -90,7 +90,7 @@ int Serve(const srv::ServerFlags& flags) {
 
   srv::StoragePool storage(flags.db);
   srv::RateLimiter limiter(flags.rateBurst, flags.ratePerMinute);
-  srv::CommandHandlers commands(storage, limiter);
+  srv::CommandHandlers commands(storage, limiter, flags.uploads);
   srv::FileServer files(flags.content);
   srv::AccessLog log;
 

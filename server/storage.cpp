@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -11,6 +12,7 @@ namespace srv {
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
+constexpr int64_t HourSeconds = 3600;
 
 int64_t NowSeconds() {
   using namespace std::chrono;
@@ -94,8 +96,28 @@ Storage::Storage(const std::string& path) {
         " app_ver INTEGER NOT NULL,"
         " data TEXT NOT NULL,"
         " client TEXT NOT NULL,"
-        " created_at INTEGER NOT NULL)");
+        " created_at INTEGER NOT NULL,"
+        " bytes INTEGER NOT NULL DEFAULT 0)");
+    AddMapBytesColumn();
     Exec("CREATE INDEX IF NOT EXISTS maps_by_user ON maps(user_id, id)");
+    // The hourly quotas sum these without reading a level.
+    Exec("CREATE INDEX IF NOT EXISTS maps_by_client_time ON maps(client, created_at, bytes)");
+    Exec("CREATE INDEX IF NOT EXISTS maps_by_user_time ON maps(user_id, created_at, bytes)");
+    // Totals of all stored levels, kept by triggers so that a row removed by hand counts too.
+    Exec(
+        "CREATE TABLE IF NOT EXISTS map_usage("
+        " id INTEGER PRIMARY KEY CHECK (id = 1),"
+        " maps INTEGER NOT NULL,"
+        " bytes INTEGER NOT NULL)");
+    Exec(
+        "INSERT OR IGNORE INTO map_usage(id, maps, bytes)"
+        " SELECT 1, COUNT(*), COALESCE(SUM(bytes), 0) FROM maps");
+    Exec(
+        "CREATE TRIGGER IF NOT EXISTS map_usage_add AFTER INSERT ON maps BEGIN"
+        " UPDATE map_usage SET maps = maps + 1, bytes = bytes + NEW.bytes WHERE id = 1; END");
+    Exec(
+        "CREATE TRIGGER IF NOT EXISTS map_usage_remove AFTER DELETE ON maps BEGIN"
+        " UPDATE map_usage SET maps = maps - 1, bytes = bytes - OLD.bytes WHERE id = 1; END");
     Exec(
         "CREATE TABLE IF NOT EXISTS saves("
         " user_id INTEGER PRIMARY KEY REFERENCES players(id),"
@@ -110,8 +132,15 @@ Storage::Storage(const std::string& path) {
     mapList_ =
         Prepare("SELECT map_id FROM maps WHERE user_id = ?1 GROUP BY map_id ORDER BY MIN(id)");
     addMap_ = Prepare(
-        "INSERT INTO maps(user_id, claimed_uid, map_id, ver, app_ver, data, client, created_at)"
-        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        "INSERT INTO maps(user_id, claimed_uid, map_id, ver, app_ver, data, client, created_at,"
+        " bytes) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    mapUsage_ = Prepare("SELECT maps, bytes FROM map_usage WHERE id = 1");
+    clientHour_ = Prepare(
+        "SELECT COALESCE(SUM(bytes), 0), MIN(created_at) FROM maps"
+        " WHERE client = ?1 AND created_at > ?2");
+    userHour_ = Prepare(
+        "SELECT COALESCE(SUM(bytes), 0), MIN(created_at) FROM maps"
+        " WHERE user_id = ?1 AND created_at > ?2");
     loadSave_ = Prepare("SELECT save_ver, data FROM saves WHERE user_id = ?1");
     storeSave_ = Prepare(
         "INSERT INTO saves(user_id, save_ver, data, updated_at) VALUES(?1, ?2, ?3, ?4)"
@@ -125,8 +154,8 @@ Storage::Storage(const std::string& path) {
 }
 
 Storage::~Storage() {
-  for (sqlite3_stmt* s :
-       {addPlayer_, findPlayer_, tokenHash_, mapList_, addMap_, loadSave_, storeSave_})
+  for (sqlite3_stmt* s : {addPlayer_, findPlayer_, tokenHash_, mapList_, addMap_, mapUsage_,
+                          clientHour_, userHour_, loadSave_, storeSave_})
     sqlite3_finalize(s);
   sqlite3_close_v2(db_);
 }
@@ -138,6 +167,21 @@ void Storage::Exec(const char* sql) {
     sqlite3_free(err);
     throw StorageError("database: " + msg);
   }
+}
+
+void Storage::AddMapBytesColumn() {
+  // Databases from before the quotas have no bytes column; each row gets its level's size.
+  int found = 0;
+  auto count = [](void* n, int, char**, char**) {
+    ++*static_cast<int*>(n);
+    return 0;
+  };
+  if (sqlite3_exec(db_, "SELECT 1 FROM pragma_table_info('maps') WHERE name = 'bytes'", count,
+                   &found, nullptr) != SQLITE_OK)
+    throw StorageError(std::string("database: ") + sqlite3_errmsg(db_));
+  if (found) return;
+  Exec("ALTER TABLE maps ADD COLUMN bytes INTEGER NOT NULL DEFAULT 0");
+  Exec("UPDATE maps SET bytes = length(CAST(data AS BLOB))");
 }
 
 sqlite3_stmt* Storage::Prepare(const char* sql) {
@@ -175,11 +219,46 @@ std::vector<int64_t> Storage::MapList(int64_t userId) {
   return ids;
 }
 
-int64_t Storage::AddMap(const MapUpload& u) {
-  Statement st(db_, addMap_);
-  st.Bind(1, u.userId).Bind(2, u.claimedUid).Bind(3, u.mapId).Bind(4, u.ver).Bind(5, u.appVer);
-  st.Bind(6, u.data).Bind(7, u.client).Bind(8, NowSeconds()).Step();
-  return sqlite3_last_insert_rowid(db_);
+MapAdded Storage::AddMap(const MapUpload& u, const UploadLimits& limits) {
+  using Refusal = MapAdded::Refusal;
+  const auto bytes = static_cast<int64_t>(u.data.size());
+  const int64_t now = NowSeconds();
+  // Whether the upload still fits the hour of the uploads that the query sums.
+  MapAdded result;
+  auto fitsHour = [&](sqlite3_stmt* query, auto key, int64_t quota, Refusal refusal) {
+    Statement st(db_, query);
+    st.Bind(1, key).Bind(2, now - HourSeconds);
+    if (!st.Step() || st.Int(0) + bytes <= quota) return true;
+    result.refused = refusal;
+    // Nothing counted yet: the level alone is larger than the quota.
+    int64_t wait = st.Int(0) == 0 ? HourSeconds : st.Int(1) + HourSeconds - now;
+    result.retryAfterSeconds = static_cast<int>(std::clamp<int64_t>(wait, 1, HourSeconds));
+    return false;
+  };
+  Exec("BEGIN IMMEDIATE");
+  try {
+    bool full = false;
+    {
+      Statement st(db_, mapUsage_);
+      full = st.Step() &&
+             (st.Int(0) + 1 > limits.maxStoredMaps || st.Int(1) + bytes > limits.maxStoredMapBytes);
+    }
+    if (full) {
+      result.refused = Refusal::ServerFull;
+    } else if (fitsHour(clientHour_, u.client, limits.addressBytesPerHour, Refusal::AddressQuota) &&
+               (u.userId <= 0 ||
+                fitsHour(userHour_, u.userId, limits.playerBytesPerHour, Refusal::PlayerQuota))) {
+      Statement st(db_, addMap_);
+      st.Bind(1, u.userId).Bind(2, u.claimedUid).Bind(3, u.mapId).Bind(4, u.ver).Bind(5, u.appVer);
+      st.Bind(6, u.data).Bind(7, u.client).Bind(8, now).Bind(9, bytes).Step();
+      result.row = sqlite3_last_insert_rowid(db_);
+    }
+    Exec(result.refused == Refusal::None ? "COMMIT" : "ROLLBACK");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  return result;
 }
 
 std::optional<StoredSave> Storage::LoadSave(int64_t userId) {

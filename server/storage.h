@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "server/upload_limits.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -35,6 +37,13 @@ struct MapUpload {
   std::string client;
 };
 
+struct MapAdded {
+  enum class Refusal { None, AddressQuota, PlayerQuota, ServerFull };
+  Refusal refused = Refusal::None;
+  int64_t row = 0;            // when stored
+  int retryAfterSeconds = 0;  // with a quota: until the oldest upload counted leaves the hour
+};
+
 class Storage {
 public:
   // Opens (and on first use creates) the database; throws StorageError.
@@ -51,8 +60,10 @@ public:
   // Distinct map ids the player uploaded, in the order of their first upload.
   std::vector<int64_t> MapList(int64_t userId);
 
-  // Every upload is a new row; answers its row id.
-  int64_t AddMap(const MapUpload& upload);
+  // Every upload is a new row, unless it would pass the sender's hourly quota (its address,
+  // and its player when proven) or the cap on all stored levels. The check and the row are
+  // one transaction, so uploads at the same moment cannot both slip under a limit.
+  MapAdded AddMap(const MapUpload& upload, const UploadLimits& limits);
 
   std::optional<StoredSave> LoadSave(int64_t userId);
   // Stores the save unless the stored one has a higher version; answers whether it stored.
@@ -62,6 +73,7 @@ private:
   class Statement;
   void Exec(const char* sql);
   sqlite3_stmt* Prepare(const char* sql);
+  void AddMapBytesColumn();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* addPlayer_ = nullptr;
@@ -69,6 +81,9 @@ private:
   sqlite3_stmt* tokenHash_ = nullptr;
   sqlite3_stmt* mapList_ = nullptr;
   sqlite3_stmt* addMap_ = nullptr;
+  sqlite3_stmt* mapUsage_ = nullptr;
+  sqlite3_stmt* clientHour_ = nullptr;
+  sqlite3_stmt* userHour_ = nullptr;
   sqlite3_stmt* loadSave_ = nullptr;
   sqlite3_stmt* storeSave_ = nullptr;
 };
