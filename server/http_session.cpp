@@ -99,10 +99,13 @@ private:
     longHead_ = false;
     bodyChecked_ = false;
     continued_ = false;
-    NewParser(all_->limits.shortRequest);
+    NewParser(ShortLimit());
     SetDeadline(all_->limits.request);
     Parse();
   }
+
+  // No request goes past the long limit, however short the long one is set.
+  size_t ShortLimit() const { return std::min(all_->limits.shortRequest, all_->limits.maxRequest); }
 
   void NewParser(size_t headLimit) {
     parser_.emplace();
@@ -153,12 +156,12 @@ private:
   // limit; anything else is refused.
   void OnHeadLimit() {
     std::string_view start(static_cast<const char*>(buffer_.data().data()), buffer_.size());
-    size_t limit = longHead_ ? all_->limits.maxRequest : all_->limits.shortRequest;
+    size_t limit = longHead_ ? all_->limits.maxRequest : ShortLimit();
     // The parser has taken the request line once it knows the target.
     bool lineDone = !parser_->get().target().empty() || start.find("\r\n") < limit;
     if (lineDone) return Refuse(431, "request headers too large");
     if (!longHead_ && port_->limits.mayBeLong && port_->limits.mayBeLong(start) &&
-        all_->limits.maxRequest > all_->limits.shortRequest) {
+        all_->limits.maxRequest > ShortLimit()) {
       longHead_ = true;
       NewParser(all_->limits.maxRequest);  // nothing was taken yet: it starts over
       // Room for the whole head at once: growing by doubling would copy it over and over,
@@ -172,7 +175,7 @@ private:
   // A body past the short limit must start as the port's long kind.
   bool BodyMayGoOn() {
     const std::string& body = parser_->get().body();
-    if (bodyChecked_ || body.size() <= all_->limits.shortRequest) return true;
+    if (bodyChecked_ || body.size() <= ShortLimit()) return true;
     bodyChecked_ = true;
     return port_->limits.mayBeLong && port_->limits.mayBeLong(body);
   }
