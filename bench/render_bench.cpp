@@ -10,7 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/object/scene.h"
-#include "engine/platform/sdl_platform.h"
+#include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/light.h"

@@ -13,7 +13,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/http.h"
-#include "engine/platform/http_system.h"
+#include "engine/platform/http/http_system.h"
 #include "src/config/files_tool.h"
 #include "src/scenes/scenes.h"
 #include "support/game_state.h"

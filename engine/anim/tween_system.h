@@ -24,6 +24,7 @@ public:
 
   static TweenSystem* Current();
 
+  SystemOrder order() const override { return SystemOrder::Tweens; }
   void OnTasks(Engine& engine) override;
   // Advances every tween by the given frame times (what OnTasks does with the frame's times).
   void Update(float scaledDt, float unscaledDt, long long frame);

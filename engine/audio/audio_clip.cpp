@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "engine/audio/wav_reader.h"
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
-#include "engine/platform/wav_reader.h"
 
 namespace eng {
 namespace {

@@ -4,23 +4,12 @@
 #include <cmath>
 
 #include "engine/audio/audio_listener.h"
-#include "engine/audio/openal/openal_backend.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 
 namespace eng {
 namespace {
 AudioSystem* gCurrent = nullptr;
-}
-
-AudioSystem::AudioSystem(Backend backend) : previous_(gCurrent) {
-  gCurrent = this;
-  if (backend == Backend::OpenAL) {
-    std::string error;
-    backend_ = OpenAlBackend::Open(error);
-    if (!backend_) log::Warn("Audio> no audio device (" + error + "): the game runs silent");
-  }
-  if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
 }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
@@ -58,7 +47,7 @@ VoiceParams AudioSystem::Params(const AudioSource& s) const {
           s.loop};
 }
 
-void AudioSystem::OnPhysics(Engine& engine) { Advance(engine.time().unscaledDeltaTime); }
+void AudioSystem::OnAudio(Engine& engine) { Advance(engine.time().unscaledDeltaTime); }
 
 void AudioSystem::Advance(float dt) {
   if (AudioListener::volume() != listenerVolume_) {

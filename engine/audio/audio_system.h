@@ -1,8 +1,9 @@
 #pragma once
-// Plays the audio sources. Backends: OpenAL Soft, or headless (no device). Both keep the
-// same timing, driven by the real frame time right after the clocks advance, so a sound
-// started during frame N has advanced one frame when frame N+1's updates run. When OpenAL
-// finds no device the game runs silent on the headless backend after one warning.
+// Plays the audio sources through the backend the program gives it: OpenAL Soft
+// (engine/audio/openal), or the headless null backend (no device). Both keep the same
+// timing, driven by the real frame time in the audio phase (after physics, before the
+// updates), so a sound started during frame N has advanced one frame when frame N+1's
+// updates run.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +17,8 @@ namespace eng {
 
 class AudioSystem : public EngineSystem {
 public:
-  enum class Backend { OpenAL, Headless };
-  explicit AudioSystem(Backend backend = Backend::Headless);
-  // For tests: a backend of one's own.
-  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+  // No backend: the headless one.
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -30,7 +29,8 @@ public:
   const char* backendName() const { return backend_->name(); }
   size_t playingCount() const;
 
-  void OnPhysics(Engine& engine) override;
+  SystemOrder order() const override { return SystemOrder::Audio; }
+  void OnAudio(Engine& engine) override;
   // Moves every playing source on by dt real seconds.
   void Advance(float dt);
 

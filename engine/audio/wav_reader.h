@@ -1,5 +1,6 @@
 #pragma once
-// Reads a WAV file (through SDL) into 16-bit PCM with one or two channels.
+// Reads a RIFF/WAVE file of integer PCM (8, 16, 24 or 32 bits) or 32-bit float samples, mono
+// or stereo, into 16-bit PCM: integers keep their top 16 bits, floats are scaled and clipped.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@ struct PcmData {
   std::vector<int16_t> samples;  // interleaved
 };
 
-// False, with the reason in `error`, when the file is missing or not a WAV SDL can read.
+// False, with the reason in `error`, when the file is missing or not a WAV of that kind.
 bool ReadWav(const std::string& path, PcmData& out, std::string& error);
+// The same for a file's bytes.
+bool ParseWav(const std::string& bytes, PcmData& out, std::string& error);
 
 }  // namespace eng

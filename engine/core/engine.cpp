@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <cassert>
 #include <thread>
 
@@ -49,6 +50,13 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
+void Engine::Insert(std::unique_ptr<EngineSystem> system) {
+  SystemOrder order = system->order();
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
+                             [](SystemOrder o, const auto& s) { return o < s->order(); });
+  systems_.insert(at, std::move(system));
+}
+
 bool Engine::Boot(const std::string& firstScene) { return scenes_.LoadNow(firstScene); }
 
 void Engine::RunFrame() {
@@ -64,8 +72,10 @@ void Engine::RunFrame() {
   Scene& sc = scene();
   sc.RunStarts();
   for (auto& s : systems_) s->OnPhysics(*this);
+  for (auto& s : systems_) s->OnAudio(*this);
   scene().RunUpdates();
   scheduler_.RunFrame();
+  for (auto& s : systems_) s->OnNetwork(*this);
   for (auto& s : systems_) s->OnTasks(*this);
   scene().RunLateUpdates();
   ++renderPasses_;

@@ -1,8 +1,8 @@
 #pragma once
 // The engine: clocks, the current scene, the systems and the frame, in this order:
 //   platform events; clocks advance; Start of new components; physics and trigger
-//   contacts; Update; timed tasks and tweens; LateUpdate; render; end of frame (pending
-//   destroys, then a pending scene switch).
+//   contacts; audio; Update; timed tasks; network; tweens and particles; LateUpdate;
+//   render; end of frame (pending destroys, then a pending scene switch).
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,11 +40,12 @@ public:
   // replays press fingers and keys.
   void InjectInput(std::function<void(Input&)> event) { pendingInput_.push_back(std::move(event)); }
 
+  // Takes its place by the system's order(), after the systems of the same order.
   template <class T, class... Args>
   T& AddSystem(Args&&... args) {
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *s;
-    systems_.push_back(std::move(s));
+    Insert(std::move(s));
     return ref;
   }
   template <class T>
@@ -78,6 +79,7 @@ public:
   void SendApplicationPause(bool paused);
 
 private:
+  void Insert(std::unique_ptr<EngineSystem> system);
   void Pace(double frameStart);
   // Makes this engine the one that Current() and the clocks, input and scenes of the
   // lower layers answer.

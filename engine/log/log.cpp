@@ -125,7 +125,7 @@ void CaptureSink::Clear() {
 ScopedCapture::ScopedCapture() : sink_(std::make_shared<CaptureSink>()) { AddSink(sink_); }
 ScopedCapture::~ScopedCapture() { RemoveSink(sink_); }
 
-std::string DefaultLogFilePath() {
+std::string DefaultLogFilePath(const std::string& application) {
   std::filesystem::path base;
   if (const char* x = std::getenv("XDG_STATE_HOME"); x && *x) {
     base = x;
@@ -134,7 +134,7 @@ std::string DefaultLogFilePath() {
   } else {
     base = std::filesystem::temp_directory_path();
   }
-  return (base / "monowheel" / "monowheel.log").string();
+  return (base / application / (application + ".log")).string();
 }
 
 }  // namespace eng::log

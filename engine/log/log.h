@@ -72,7 +72,8 @@ private:
   std::shared_ptr<CaptureSink> sink_;
 };
 
-// The default log file: $XDG_STATE_HOME/monowheel/monowheel.log or ~/.local/state/monowheel/.
-std::string DefaultLogFilePath();
+// The program's default log file: $XDG_STATE_HOME/<application>/<application>.log, or the
+// same under ~/.local/state.
+std::string DefaultLogFilePath(const std::string& application);
 
 }  // namespace eng::log

@@ -17,6 +17,7 @@ class PhysicsWorld : public EngineSystem {
 public:
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
+  SystemOrder order() const override { return SystemOrder::Physics; }
   void OnPhysics(Engine& engine) override;
   void OnSceneUnloading(Engine&, Scene&) override { touching_.clear(); }
 

@@ -1,8 +1,5 @@
 #include "engine/platform/folders.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
 #include <filesystem>
 
 namespace eng::Folders {
@@ -16,17 +13,20 @@ std::string WithSlash(std::string d) {
   return d;
 }
 
+// The running program's file; empty when the system does not say.
+std::filesystem::path ProgramFile() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe;
+}
+
 }  // namespace
 
 const std::string& DataDir() {
   if (gData.empty()) {
-    char* pref = SDL_GetPrefPath("monowheel", "monowheel");
-    if (pref) {
-      gData = WithSlash(pref);
-      SDL_free(pref);
-    } else {
-      gData = WithSlash((std::filesystem::temp_directory_path() / "monowheel").string());
-    }
+    std::string name = ProgramFile().filename().string();
+    gData = WithSlash(
+        (std::filesystem::temp_directory_path() / (name.empty() ? "data" : name)).string());
   }
   std::error_code ec;
   std::filesystem::create_directories(gData, ec);
@@ -41,14 +41,9 @@ void SetDataDir(const std::string& dir) {
 
 const std::string& PackageDir() {
   if (gPackage.empty()) {
-    if (const char* env = std::getenv("MONOWHEEL_PACKAGE_DIR"); env && *env) {
-      gPackage = WithSlash(env);
-    } else {
-      std::error_code ec;
-      auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-      gPackage = WithSlash(
-          ((ec ? std::filesystem::current_path() : exe.parent_path()) / "package").string());
-    }
+    std::filesystem::path exe = ProgramFile();
+    gPackage = WithSlash(
+        ((exe.empty() ? std::filesystem::current_path() : exe.parent_path()) / "package").string());
   }
   return gPackage;
 }

@@ -5,10 +5,11 @@
 
 namespace eng::Folders {
 
-// SDL's pref path for the game unless set (--data-dir).
+// The folder the program set (its per-user folder, or --data-dir); until it sets one, a
+// folder named after the program in the system's temporary folder.
 const std::string& DataDir();
 void SetDataDir(const std::string& dir);
-// "package" beside the program unless set (--package-dir, or $MONOWHEEL_PACKAGE_DIR).
+// "package" beside the program unless set (--package-dir).
 const std::string& PackageDir();
 void SetPackageDir(const std::string& dir);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Vibration. The SDL version rumbles the first haptic device; where there is none (desktops,
-// headless runs) it stays silent. The null twin only counts, so tests can see the requests.
+// Vibration. The SDL version (engine/platform/sdl) rumbles the first haptic device; where there
+// is none (desktops, headless runs) it stays silent. The null twin only counts, so tests can
+// see the requests.
 #include <memory>
 
 namespace eng {
@@ -27,8 +28,5 @@ public:
   int requests = 0;
   int lastMilliseconds = 0;
 };
-
-// Opens the first haptic device that can rumble; silent when there is none.
-std::unique_ptr<Haptics> CreateSdlHaptics();
 
 }  // namespace eng

@@ -1,10 +1,12 @@
 #pragma once
-// Plain HTTP GET on libcurl, main thread only: a blocking download, and asynchronous
-// downloads that HttpSystem drives once per frame, their callbacks run from that frame
-// step. No threads of our own. Connect time-out 3 s, whole request 10 s, so a game
-// without a network never hangs. Blocking requests share one handle, so consecutive
-// requests to one server reuse its connection (keep-alive).
+// Plain HTTP GET and POST, main thread only: a blocking download, and asynchronous downloads
+// whose callbacks run from Pump (HttpSystem calls it once per frame). The transport is a
+// Client the program installs (libcurl's, engine/platform/http); until then every request
+// fails at once and says so. Defaults: connect time-out 3 s, whole request 10 s, so a game
+// without a network never hangs.
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,14 +19,37 @@ struct Response {
   std::string error;  // what failed, when !ok
 };
 
-Response Get(const std::string& url);
-
 using Callback = std::function<void(const Response&)>;
+
+struct Timeouts {
+  long connectMs = 3000;
+  long totalMs = 10000;
+};
+
+// A transport. Start gets the body of a POST, or null for a GET; it returns false (and
+// `error`) when the request could not be started, and then never calls `done`.
+class Client {
+public:
+  virtual ~Client() = default;
+  virtual Response Get(const std::string& url, const Timeouts& timeouts) = 0;
+  virtual bool Start(const std::string& url, const std::string* postBody, Callback done,
+                     std::string& error, const std::vector<std::string>& headers,
+                     const Timeouts& timeouts) = 0;
+  virtual void Pump() = 0;
+  virtual size_t PendingCount() const = 0;
+  virtual void CloseBlockingConnection() = 0;
+  virtual long ConnectionsOpened() const = 0;
+};
+
+// Installs the transport (null: none) and hands back the one it replaces.
+std::unique_ptr<Client> Install(std::unique_ptr<Client> client);
+
+Response Get(const std::string& url);
 // Starts the download; false (and `error`) when it could not be started, and then `done`
 // is never called. `headers` are extra request lines such as "Authorization: Bearer x".
 bool GetAsync(const std::string& url, Callback done, std::string& error,
               const std::vector<std::string>& headers = {});
-// The same as a POST of `body` (a request line has a size limit in libcurl, a body not).
+// The same as a POST of `body` (a request line has a size limit, a body not).
 bool PostAsync(const std::string& url, const std::string& body, Callback done, std::string& error,
                const std::vector<std::string>& headers = {});
 // Advances the asynchronous downloads and runs the callbacks of the finished ones.
@@ -37,7 +62,6 @@ std::string ResolveFirst(const std::string& host, std::string& error);
 // The address as it goes into a URL: IPv6 in brackets.
 std::string UrlHost(const std::string& address);
 
-// Time-outs in milliseconds (defaults 3000 and 10000).
 void SetTimeouts(long connectMs, long totalMs);
 // Closes the blocking requests' kept-alive connection (a fresh process has none).
 void CloseBlockingConnection();

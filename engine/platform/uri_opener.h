@@ -1,6 +1,6 @@
 #pragma once
-// Opening a URI in the system's handler (a store page, a web page). The null twin logs and
-// remembers what it was asked to open.
+// Opening a URI in the system's handler (a store page, a web page): SDL's in
+// engine/platform/sdl. The null twin logs and remembers what it was asked to open.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +22,5 @@ public:
   bool Open(const std::string& uri) override;
   std::vector<std::string> opened;
 };
-
-// SDL_OpenURL.
-std::unique_ptr<UriOpener> CreateSdlUriOpener();
 
 }  // namespace eng

@@ -106,6 +106,7 @@ private:
 // Steps every active particle system once a frame on the scaled clock, after the updates.
 class ParticleSimulation : public EngineSystem {
 public:
+  SystemOrder order() const override { return SystemOrder::Particles; }
   void OnTasks(Engine& engine) override;
 };
 

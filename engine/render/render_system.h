@@ -1,7 +1,7 @@
 #pragma once
 // Gathers the scene's cameras, light and renderers into a frame each OnRender, adds the UI's
-// 2D list, and hands it to the backend; then presents. Add it after the UI system so the UI's
-// list of the same frame is complete.
+// 2D list, and hands it to the backend; then presents. Its order is the last, so every list
+// of the same frame is complete.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +16,7 @@ class RenderSystem : public EngineSystem {
 public:
   explicit RenderSystem(std::unique_ptr<RenderBackend> backend, std::function<void()> present = {});
 
+  SystemOrder order() const override { return SystemOrder::Render; }
   void OnRender(Engine& engine) override;
 
   // Written as PNG after the next frame is drawn; the result is logged and kept.

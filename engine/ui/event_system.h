@@ -22,6 +22,7 @@ class EventSystem : public EngineSystem {
 public:
   float dragThreshold = 10;  // screen points
 
+  SystemOrder order() const override { return SystemOrder::UiEvents; }
   void OnInputReady(Engine& engine) override;
 
   // The state of a finger the UI is tracking, or nullptr.

@@ -39,6 +39,7 @@ bool GroupsAllowInteraction(const SceneObject& object);
 
 class UiSystem : public EngineSystem, public DrawList2DSource {
 public:
+  SystemOrder order() const override { return SystemOrder::UiLayout; }
   void OnRender(Engine& engine) override;
   const DrawList2D& FrameDrawList2D() const override;
   // Fills `out` with the scene's UI (what the frame's list holds).

@@ -31,7 +31,7 @@ RoundTest::RoundTest() {
   engine().AddSystem<eng::PhysicsWorld>();
   engine().AddSystem<eng::TweenSystem>();
   engine().AddSystem<eng::ParticleSimulation>();
-  engine().AddSystem<eng::AudioSystem>(eng::AudioSystem::Backend::Headless);
+  engine().AddSystem<eng::AudioSystem>();
   RegisterScenes(engine());
 }
 

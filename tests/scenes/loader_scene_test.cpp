@@ -14,7 +14,7 @@
 #include "engine/json/json.h"
 #include "engine/object/scene.h"
 #include "engine/platform/folders.h"
-#include "engine/platform/http_system.h"
+#include "engine/platform/http/http_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"

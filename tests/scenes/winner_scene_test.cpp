@@ -17,7 +17,7 @@ namespace {
 class WinnerSceneTest : public EngineTest {
 protected:
   WinnerSceneTest() {
-    engine().AddSystem<eng::AudioSystem>(eng::AudioSystem::Backend::Headless);
+    engine().AddSystem<eng::AudioSystem>();
     engine().scenes().Register("a_winner", BuildWinnerScene);
     engine().Boot("a_winner");
   }

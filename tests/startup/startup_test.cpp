@@ -9,7 +9,7 @@
 
 #include "engine/json/json.h"
 #include "engine/platform/folders.h"
-#include "engine/platform/http_system.h"
+#include "engine/platform/http/http_system.h"
 #include "engine/platform/settings_store.h"
 #include "src/config/conf_db.h"
 #include "src/config/locale.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/wav_reader.h"
 #include "engine/object/scene.h"
 #include "engine/object/templates.h"
 #include "engine/platform/folders.h"
-#include "engine/platform/wav_reader.h"
 #include "src/gameplay/sound_manager.h"
 #include "src/scenes/sound_templates.h"
 #include "src/scenes/winner_scene.h"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/log/log.h"
 
 namespace eng {
 namespace {
@@ -83,6 +84,13 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& error) {
     return nullptr;
   }
   return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
+}
+
+std::unique_ptr<AudioBackend> OpenAlBackend::OpenOrSilent() {
+  std::string error;
+  if (auto al = Open(error)) return al;
+  log::Warn("Audio> no audio device (" + error + "): the game runs silent");
+  return std::make_unique<NullAudioBackend>();
 }
 
 OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

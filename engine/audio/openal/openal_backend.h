@@ -14,6 +14,9 @@ class OpenAlBackend : public AudioBackend {
 public:
   // nullptr, with the reason, when no device or context can be opened.
   static std::unique_ptr<OpenAlBackend> Open(std::string& error);
+  // The program's sound output: OpenAL, or where it finds no device the null backend after
+  // one warning, so the game runs silent.
+  static std::unique_ptr<AudioBackend> OpenOrSilent();
   ~OpenAlBackend() override;
 
   const char* name() const override { return "openal"; }

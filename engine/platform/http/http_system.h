@@ -1,6 +1,6 @@
 #pragma once
-// Drives the asynchronous HTTP downloads once per frame, after the timed tasks, so their
-// callbacks run on the main thread inside the frame.
+// Drives the asynchronous HTTP downloads once per frame, in the network phase (after the
+// timed tasks), so their callbacks run on the main thread inside the frame.
 #include "engine/core/engine_system.h"
 #include "engine/platform/http.h"
 
@@ -8,7 +8,8 @@ namespace eng {
 
 class HttpSystem : public EngineSystem {
 public:
-  void OnTasks(Engine&) override { http::Pump(); }
+  SystemOrder order() const override { return SystemOrder::Network; }
+  void OnNetwork(Engine&) override { http::Pump(); }
 };
 
 }  // namespace eng

@@ -1,8 +1,7 @@
 // Sections: window and context; the frame's events (window, mouse, touch, keys, joysticks).
-#include "engine/platform/sdl_platform.h"
+#include "engine/platform/sdl/sdl_platform.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
@@ -105,11 +104,7 @@ std::shared_ptr<SdlWindow> SdlPlatform::OpenWindow(const Config& config, std::st
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window, w->context);
-  if (epoxy_is_desktop_gl() && epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) +
-            "." + std::to_string(epoxy_gl_version() % 10);
-    return nullptr;
-  }
+  if (config.contextUsable && !config.contextUsable(error)) return nullptr;
   log::Info(std::string("Platform> SDL window ") + std::to_string(width) + "x" +
             std::to_string(height) + ", video driver " + SDL_GetCurrentVideoDriver());
   return w;

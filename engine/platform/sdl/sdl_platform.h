@@ -2,6 +2,7 @@
 // The desktop (and Android) platform: an SDL window with an OpenGL 3.3 core context, its
 // events read into the engine's Input each frame, the screen size, app pause on focus loss
 // or minimise, F11 fullscreen, joysticks opened as they are plugged in.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,9 +17,12 @@ struct SdlWindow;
 class SdlPlatform : public EngineSystem {
 public:
   struct Config {
-    std::string title = "Monowheel";
-    int width = 540;  // points, portrait
+    std::string title;  // the program's name
+    int width = 540;    // points, portrait
     int height = 960;
+    // Asked with the new context current: false (and why) when the renderer cannot use it;
+    // then no window is opened. The GL renderer's ContextUsable.
+    std::function<bool(std::string& error)> contextUsable;
   };
 
   // The window with its current GL context; null and a reason when there is no display or
@@ -27,6 +31,7 @@ public:
   explicit SdlPlatform(std::shared_ptr<SdlWindow> window);
   ~SdlPlatform() override;
 
+  SystemOrder order() const override { return SystemOrder::Platform; }
   void OnPlatformEvents(Engine& engine) override;
   // Shows the frame just drawn.
   void Present();

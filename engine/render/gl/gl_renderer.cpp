@@ -191,6 +191,13 @@ void GlRenderer::State::Purge() {
 
 // ---- creation ----
 
+bool GlRenderer::ContextUsable(std::string& error) {
+  if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 33) return true;
+  error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) +
+          "." + std::to_string(epoxy_gl_version() % 10);
+  return false;
+}
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::shared_ptr<void> keepAlive) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
   r->keepAlive_ = std::move(keepAlive);

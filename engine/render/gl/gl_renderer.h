@@ -3,6 +3,7 @@
 // for as long as it lives; `keepAlive` holds whatever owns that context until this backend
 // has freed its GPU objects.
 #include <memory>
+#include <string>
 
 #include "engine/render/render_backend.h"
 
@@ -10,6 +11,9 @@ namespace eng::gl {
 
 class GlRenderer : public RenderBackend {
 public:
+  // False, and why, when the current context is older than OpenGL 3.3 (GLES passes here
+  // and is judged by its shaders).
+  static bool ContextUsable(std::string& error);
   // Null when the context cannot run our shaders (logged).
   static std::unique_ptr<GlRenderer> Create(std::shared_ptr<void> keepAlive);
   ~GlRenderer() override;

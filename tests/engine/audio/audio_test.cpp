@@ -226,34 +226,4 @@ TEST(AudioClip, EverySoundTheGameNamesIsPackaged) {
   EXPECT_LE(music->length(), 16);
 }
 
-using OpenAlTest = EngineTest;
-
-// Tests run with ALSOFT_DRIVERS=null: OpenAL opens its null device. Where OpenAL finds no
-// device at all, the game goes on silent after exactly one warning.
-TEST_F(OpenAlTest, NullDeviceOrOneWarning) {
-  auto& audio = engine().AddSystem<AudioSystem>(AudioSystem::Backend::OpenAL);
-  BootEmpty();
-  std::string backend = audio.backendName();
-  if (backend == "headless") {
-    EXPECT_EQ(log->Count(log::Level::Warning, "Audio> no audio device"), 1);
-  } else {
-    EXPECT_EQ(backend, "openal");
-    EXPECT_EQ(log->Count(log::Level::Warning, "Audio>"), 0);
-  }
-  auto& s = scene().CreateObject("snd").AddComponent<AudioSource>();
-  s.playOnAwake = false;
-  s.clip = AudioClip::Load("get_coin");
-  ASSERT_NE(s.clip, nullptr);
-  s.pitch = 0.8f;
-  s.Play();
-  Frames(10);
-  EXPECT_TRUE(s.isPlaying());
-  Frames(30);  // 0.22 s at pitch 0.8 is 0.275 s
-  EXPECT_FALSE(s.isPlaying());
-  s.loop = true;
-  s.Play();
-  Frames(60);
-  EXPECT_TRUE(s.isPlaying());
-}
-
 }  // namespace

@@ -26,6 +26,8 @@ struct PhaseProbe : eng::EngineSystem {
   }
   void OnInputReady(eng::Engine&) override { ++calls["input"]; }
   void OnPhysics(eng::Engine&) override { ++calls["physics"]; }
+  void OnAudio(eng::Engine&) override { ++calls["audio"]; }
+  void OnNetwork(eng::Engine&) override { ++calls["network"]; }
   void OnTasks(eng::Engine&) override { ++calls["tasks"]; }
   void OnRender(eng::Engine&) override { ++calls["render"]; }
   void OnFrameEnd(eng::Engine&) override { ++calls["end"]; }
@@ -70,7 +72,7 @@ TEST_F(EngineTest, AnInterimFrameReadsEventsAndPresentsAFreshPictureButRunsNoGam
 
   for (const char* phase : {"events", "render"})
     EXPECT_EQ(probe.calls[phase], before.at(phase) + 2) << phase;
-  for (const char* phase : {"input", "physics", "tasks", "end"})
+  for (const char* phase : {"input", "physics", "audio", "network", "tasks", "end"})
     EXPECT_EQ(probe.calls[phase], before.at(phase)) << phase;
   EXPECT_EQ(presented, 3);
   auto& backend = static_cast<eng::NullRenderBackend&>(render.backend());
