@@ -47,16 +47,16 @@ std::string Stamp() {
 using Clock = std::chrono::steady_clock;
 
 // Writes text whole, one write at a time and only when poll says the output takes it, so
-// the writer never sleeps inside a write; false when the output fails, or stays stalled
-// past giveUpAt while giveUp() holds.
+// the writer never sleeps inside a write; false when the output fails, or is stalled when
+// giveUp() says to wait no longer.
 template <class GiveUp>
-bool WriteWhole(int fd, std::string_view text, const GiveUp& giveUp, Clock::time_point giveUpAt) {
+bool WriteWhole(int fd, std::string_view text, const GiveUp& giveUp) {
   while (!text.empty()) {
     pollfd p{fd, POLLOUT, 0};
     int ready = ::poll(&p, 1, 100);
     if (ready < 0 && errno != EINTR) return false;
     if (ready <= 0) {
-      if (giveUp() && Clock::now() >= giveUpAt) return false;
+      if (giveUp()) return false;
       continue;
     }
     if (p.revents & POLLNVAL) return false;
@@ -88,8 +88,8 @@ AccessLog::~AccessLog() {
   if (uint64_t lost = Dropped()) {
     std::string note = "monowheel-server> access log: " + std::to_string(lost) +
                        " lines dropped, the output did not keep up\n";
-    WriteWhole(
-        2, note, [] { return true; }, Clock::now() + StopWait);
+    auto giveUpAt = Clock::now() + StopWait;
+    WriteWhole(2, note, [&] { return Clock::now() >= giveUpAt; });
   }
 }
 
@@ -124,11 +124,12 @@ void AccessLog::Write(const AccessEntry& e) {
 void AccessLog::Run() {
   std::vector<std::string> batch;
   uint64_t reported = 0;
+  // A stalled output is waited for as long as the server runs, and a moment at the stop.
   Clock::time_point giveUpAt = Clock::time_point::max();
-  auto stopping = [&] {
+  auto giveUp = [&] {
     std::lock_guard lock(mu_);
     if (stopping_ && giveUpAt == Clock::time_point::max()) giveUpAt = Clock::now() + StopWait;
-    return stopping_;
+    return Clock::now() >= giveUpAt;
   };
   while (true) {
     uint64_t dropped;
@@ -146,13 +147,13 @@ void AccessLog::Run() {
       chunk += batch[i];
       if (i + 1 < batch.size() && chunk.size() + batch[i + 1].size() <= ChunkBytes) continue;
       size_t lines = static_cast<size_t>(std::count(chunk.begin(), chunk.end(), '\n'));
-      if (lost > 0 || !WriteWhole(fd_, chunk, stopping, giveUpAt)) lost += lines;
+      if (lost > 0 || !WriteWhole(fd_, chunk, giveUp)) lost += lines;
       chunk.clear();
     }
     if (dropped > reported && lost == 0) {
       std::string note = Stamp() + " access log: " + std::to_string(dropped - reported) +
                          " lines dropped, the output did not keep up\n";
-      if (WriteWhole(fd_, note, stopping, giveUpAt)) reported = dropped;
+      if (WriteWhole(fd_, note, giveUp)) reported = dropped;
     }
     batch.clear();
     if (lost > 0) {

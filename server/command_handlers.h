@@ -11,7 +11,7 @@ namespace srv {
 
 class CommandHandlers {
 public:
-  CommandHandlers(StoragePool& storage, RateLimiter& limiter, UploadLimits uploads = {})
+  CommandHandlers(StoragePool& storage, RateLimiter& limiter, UploadLimits uploads)
       : storage_(storage), limiter_(limiter), uploads_(uploads) {}
 
   Reply Handle(const RequestView& request);

@@ -330,6 +330,8 @@ TEST(AttackContent, AStalledLogOutputHoldsNoRequest) {
     }
     EXPECT_NE(got.find("file 550/missing.json 404"), std::string::npos);
     EXPECT_NE(got.find("lines dropped"), std::string::npos);
+    // Stalled again, the server still stops, and says on standard error what it lost.
+    EXPECT_EQ(KeptAlive(server.filePort(), "/550/missing.json", 6000), 6000);
     EXPECT_EQ(server.Signal(SIGTERM), 0);
     EXPECT_NE(server.ErrorLog().find("lines dropped"), std::string::npos) << server.ErrorLog();
   }
