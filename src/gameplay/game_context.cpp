@@ -4,7 +4,6 @@
 #include <glm/common.hpp>
 
 #include "engine/log/log.h"
-#include "engine/object/scene.h"
 #include "src/config/conf_db.h"
 #include "src/core/g.h"
 #include "src/gameplay/balls_manager.h"
@@ -19,9 +18,15 @@
 #include "src/stage/stage_group_manager.h"
 #include "src/stage/stage_manager.h"
 
-GameContext::GameContext() = default;
-GameContext::GameContext(std::shared_ptr<const CfgRoad> roadConfig)
-    : RoadConfig(std::move(roadConfig)) {}
+GameContext::GameContext(const RoundParts& parts, std::shared_ptr<const CfgRoad> roadConfig)
+    : GamePad(parts.gamePad),
+      RoadManager(parts.roadManager),
+      BallsManager(parts.ballsManager),
+      CoinManager(parts.coinManager),
+      TripManager(parts.tripManager),
+      PlayerModel(&parts.player),
+      ItemFactory(&parts.itemFactory),
+      RoadConfig(std::move(roadConfig)) {}
 GameContext::~GameContext() = default;
 
 void GameContext::Awake() {
@@ -36,17 +41,9 @@ void GameContext::Awake() {
     G::stageFileName = "101.json";
   }
   ConfDB::LoadConfigsAndSave();
-  eng::Scene& sc = scene();
-  GamePad = sc.FindFirst<::GamePad>();
-  ItemFactory = sc.FindFirst<::ItemFactory>();
   CurrStage = StageManager::Create(G::stageFileName, ItemFactory.Get());
   GroupManager = std::make_shared<StageGroupManager>();
   GroupManager->GroupList(CurrStage->RebuildCoinList());
-  BallsManager = sceneObject().GetComponent<::BallsManager>();
-  CoinManager = sceneObject().GetComponent<::CoinManager>();
-  TripManager = sceneObject().GetComponent<::TripManager>();
-  RoadManager = sc.FindFirst<::RoadManager>();
-  PlayerModel = sc.FindFirst<PlayerMover>();
   // The battle manager and the boss factory come with the boss.
   BossInfo = CurrStage->bossInfo ? &*CurrStage->bossInfo : nullptr;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The round context: loads the level, groups its coins and finds the round's managers, so
+// The round context: loads the level, groups its coins and holds the round's managers, so
 // that every round component reaches them through one static access point.
 //
-// The scene builder adds the context last: when it is created (Awake) it looks up the
-// other components, which must exist by then; they read the context from their Start on.
+// It is made from the round's parts (RoundParts), so the scene builder can only make it
+// once they exist; it loads the level when it is created (Awake), and the other components
+// read it from their Start on.
 #include <memory>
 
 #include "engine/object/component.h"
@@ -22,9 +23,23 @@ class IPlayerModel;
 struct BossInfo;
 class BossFactory;
 class IItemFactory;
+class ItemFactory;
+class PlayerMover;
 class StageGroupManager;
 
 class GameContextBase : public eng::Component {};
+
+// The parts of the round scene the context exposes.
+struct RoundParts {
+  ::GamePad& gamePad;
+  ::ItemFactory& itemFactory;
+  ::RoadManager& roadManager;
+  PlayerMover& player;
+  // On the context's own object.
+  ::TripManager& tripManager;
+  ::CoinManager& coinManager;
+  ::BallsManager& ballsManager;
+};
 
 class GameContext : public GameContextBase {
 public:
@@ -48,9 +63,7 @@ public:
   // Set by the scene builder.
   std::shared_ptr<const CfgRoad> RoadConfig;
 
-  GameContext();
-  // The road configuration is known before the context looks anything up.
-  explicit GameContext(std::shared_ptr<const CfgRoad> roadConfig);
+  GameContext(const RoundParts& parts, std::shared_ptr<const CfgRoad> roadConfig);
   ~GameContext() override;
 
   // Ball colour number -> palette colour; opaque white outside the palette.

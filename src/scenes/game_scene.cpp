@@ -1,6 +1,6 @@
 // The round scene. Sections: sky, light and camera rig; the player (mover, view, trail);
 // the road manager and the item factory; the touch surface and its buttons; the round
-// context with its managers, added last so that it finds everything else.
+// context with its managers, made from the parts above.
 #include "src/scenes/game_scene.h"
 
 #include <memory>
@@ -179,13 +179,14 @@ GamePad& BuildInput(eng::Scene& scene) {
   return pad;
 }
 
-void BuildRoad(eng::Scene& scene) {
+RoadManager& BuildRoad(eng::Scene& scene) {
   RoundTemplates::Register();
   auto& road = scene.CreateObject("RoadManager").AddComponent<RoadManager>();
   road.wallLine = RoundTemplates::RoadSegment;
   road.startStageSplitter = RoundTemplates::StartGate;
   road.finishStageSplitter = RoundTemplates::FinishGate;
   road.cloud = RoundTemplates::Clouds();
+  return road;
 }
 
 }  // namespace
@@ -194,15 +195,21 @@ void BuildGameScene(eng::Scene& scene) {
   SoundTemplates::Register();
   eng::SceneObject& player = BuildPlayer(scene);
   BuildCamera(scene, player);
-  BuildRoad(scene);
-  ItemTemplates::SetupFactory(scene.CreateObject("ItemFactory").AddComponent<ItemFactory>());
-  BuildInput(scene);
+  RoadManager& road = BuildRoad(scene);
+  auto& items = scene.CreateObject("ItemFactory").AddComponent<ItemFactory>();
+  ItemTemplates::SetupFactory(items);
+  GamePad& pad = BuildInput(scene);
 
   eng::SceneObject& ctxObj = scene.CreateObject("GameContext");
-  ctxObj.AddComponent<TripManager>();
-  ctxObj.AddComponent<CoinManager>();
-  ctxObj.AddComponent<BallsManager>();
+  RoundParts parts{pad,
+                   items,
+                   road,
+                   *player.GetComponent<PlayerMover>(),
+                   ctxObj.AddComponent<TripManager>(),
+                   ctxObj.AddComponent<CoinManager>(),
+                   ctxObj.AddComponent<BallsManager>()};
   ctxObj.AddComponent<FxManager>().fx_confetti_shower_rainbow = RoundTemplates::Confetti;
   ctxObj.AddComponent<Game>();
-  ctxObj.AddComponent<GameContext>(std::make_shared<CfgRoad>(RoundTemplates::MakeRoadConfig()));
+  ctxObj.AddComponent<GameContext>(parts,
+                                   std::make_shared<CfgRoad>(RoundTemplates::MakeRoadConfig()));
 }
