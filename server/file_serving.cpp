@@ -48,12 +48,11 @@ int OpenBeneath(int dirFd, const std::string& name, uint64_t flags) {
 // Opens content/version/name for reading, following links only while they stay below the
 // content folder (for the version folder) and below the version folder (for the rest); -1
 // otherwise. Non-blocking, so that a FIFO or a device cannot hold the worker.
-int OpenInside(const std::filesystem::path& content, const std::string& version,
+int OpenInside(int contentFd, const std::filesystem::path& content, const std::string& version,
                const std::string& name) {
   constexpr int FileFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
-  Fd root{::open(content.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
-  if (root.fd < 0) return -1;
-  Fd dir{OpenBeneath(root.fd, version, O_PATH | O_DIRECTORY)};
+  if (contentFd < 0) return -1;
+  Fd dir{OpenBeneath(contentFd, version, O_PATH | O_DIRECTORY)};
   if (dir.fd >= 0) return OpenBeneath(dir.fd, name, FileFlags);
   if (errno != ENOSYS && errno != EPERM) return -1;
   // Kernels (or sandboxes) without openat2: compare the real paths instead.
@@ -95,6 +94,11 @@ FileServer::FileServer(std::filesystem::path content) {
   std::error_code ec;
   content_ = std::filesystem::weakly_canonical(std::filesystem::absolute(content, ec), ec);
   if (ec) content_ = std::move(content);
+  contentFd_ = ::open(content_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+FileServer::~FileServer() {
+  if (contentFd_ >= 0) ::close(contentFd_);
 }
 
 Reply FileServer::Handle(const RequestView& request) {
@@ -109,7 +113,7 @@ Reply FileServer::Handle(const RequestView& request) {
   if (!name) return ErrorReply(404, "not found");
   std::string version = name->substr(0, name->find('/'));
 
-  Fd f{OpenInside(content_, version, name->substr(version.size() + 1))};
+  Fd f{OpenInside(contentFd_, content_, version, name->substr(version.size() + 1))};
   struct stat st {};
   if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxFileBytes)
     return ErrorReply(404, "not found", *name);

@@ -15,12 +15,17 @@ std::optional<std::string> NormaliseFilePath(std::string_view decodedPath);
 
 class FileServer {
 public:
+  // The content folder is opened once: versions are swapped inside it, never the folder.
   explicit FileServer(std::filesystem::path content);
+  ~FileServer();
+  FileServer(const FileServer&) = delete;
+  FileServer& operator=(const FileServer&) = delete;
 
   Reply Handle(const RequestView& request);
 
 private:
   std::filesystem::path content_;
+  int contentFd_ = -1;
 };
 
 }  // namespace srv
