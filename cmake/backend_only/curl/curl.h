@@ -1,0 +1,3 @@
+// On the include path of the engine core, the game and the program, ahead of the system's
+// headers: the platform libraries belong to the backends.
+#error "<curl/curl.h> belongs to the backend in engine/platform/http; use the engine's own interface"
