@@ -16,6 +16,14 @@ std::string Joined(const std::vector<std::string>& faults) {
 
 }  // namespace
 
+TEST(IncludeCheck, TheSourceTreeKeepsItsLayers) {
+  include_check::Rules rules = include_check::ProjectRules();
+  auto includes = include_check::ReadIncludes(MONOWHEEL_SOURCE_DIR, rules);
+  EXPECT_GT(includes.size(), 500u);
+  std::vector<std::string> faults = include_check::Check(includes, rules);
+  EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
 TEST(IncludeCheck, PlantedFaultsAreFound) {
   struct Case {
     const char* name;

@@ -11,8 +11,9 @@ Rules ProjectRules() {
       {"engine", {"engine"}},
       {"src", {"engine", "src"}},
       {"app", {"engine", "src", "app"}},
-      // The server shares the game's record readers and checks, nothing else of it.
-      {"server", {"engine/json", "src/config", "server"}},
+      // The server shares the game's record readers and checks and the command-line reader,
+      // nothing else.
+      {"server", {"engine/json", "engine/core/command_line.h", "src/config", "server"}},
   };
   r.systemHeaders = {
       {"SDL", {"engine/platform/sdl"}},
