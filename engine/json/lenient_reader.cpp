@@ -50,8 +50,10 @@ private:
   }
 
   Json Value(int depth) {
-    if (depth > MaxJsonDepth) Fail("nested too deeply");
     char c = Peek();
+    // The scan's bound: at most MaxFileJsonDepth arrays and objects inside each other,
+    // so whatever this reads, written out, passes that scan and reads again.
+    if ((c == '{' || c == '[') && depth >= MaxFileJsonDepth) Fail("nested too deeply");
     if (c == '{') return Object(depth);
     if (c == '[') return Array(depth);
     if (c == '"' || c == '\'') return Json(Quoted());
@@ -274,30 +276,9 @@ private:
 
 }  // namespace
 
-// nlohmann recurses without a bound: refuse documents nested past MaxJsonDepth first.
-bool JsonTooDeep(std::string_view text) {
-  int depth = 0;
-  bool inStr = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inStr) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inStr = false;
-    } else if (c == '"') {
-      inStr = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > MaxJsonDepth) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 Json ParseJson(std::string_view text) {
-  if (JsonTooDeep(text)) throw JsonError("JSON nested too deeply");
+  // nlohmann recurses without a bound: refuse documents nested too deeply first.
+  if (JsonDeeperThan(text, MaxFileJsonDepth)) throw JsonError("JSON nested too deeply");
   // Strict text is the common case and nlohmann reads it fastest.
   Json strict = Json::parse(text.begin(), text.end(), nullptr, false);
   if (!strict.is_discarded()) return strict;

@@ -113,9 +113,17 @@ TEST(LenientReader, DeepNestingIsRefusedWithoutACrash) {
   EXPECT_THROW(eng::ParseJson(sneaky), eng::JsonError);
 
   std::string fine;
-  for (int i = 0; i < eng::MaxJsonDepth; ++i) fine += "[";
-  for (int i = 0; i < eng::MaxJsonDepth; ++i) fine += "]";
+  for (int i = 0; i < eng::MaxFileJsonDepth; ++i) fine += "[";
+  for (int i = 0; i < eng::MaxFileJsonDepth; ++i) fine += "]";
   EXPECT_NO_THROW(eng::ParseJson(fine));
+  // One level more, behind such a quote, is refused too: the tree it made could not be read
+  // back once written.
+  auto nested = [](int n) { return std::string(size_t(n), '[') + std::string(size_t(n), ']'); };
+  const std::string quote = "['\"',";
+  EXPECT_THROW(eng::ParseJson(quote + nested(eng::MaxFileJsonDepth) + "]"), eng::JsonError);
+  eng::Json tree;
+  ASSERT_NO_THROW(tree = eng::ParseJson(quote + nested(eng::MaxFileJsonDepth - 1) + "]"));
+  EXPECT_EQ(eng::ParseJson(tree.dump()), tree);
 }
 
 }  // namespace
