@@ -12,7 +12,7 @@
 #include "src/services/vibrator_wrapper.h"
 
 void FxManager::Start() {
-  Eve().OnPlayerShot.AddListener(this, [this](PlayerShot shot) {
+  Eve().OnPlayerShot.AddListener(this, [](PlayerShot shot) {
     if (shot.isMissShot) return;
     if (eng::AudioSource* s = SoundManager::shoot.Get()) {
       s->pitch = eng::Random::Range(0.7f, 1.0f);
