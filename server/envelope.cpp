@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "server/json_depth.h"
+#include "engine/json/json.h"
 #include "server/upload_limits.h"
 
 namespace srv {
@@ -19,6 +19,10 @@ struct Count {
   size_t keys = 0;
   size_t textBytes = 0;  // strings and keys
 };
+
+// Deepest nesting of arrays and objects an envelope may have, checked before the parser
+// sees the text; the game's (a level inside an envelope) stay below ten.
+constexpr int MaxEnvelopeJsonDepth = 64;
 
 constexpr size_t Unbounded = std::numeric_limits<size_t>::max();
 // Everything but the payload: "cmd", "uid", "app_ver" and a few short parameters.
@@ -141,7 +145,8 @@ EnvelopeRead Refuse(int status, std::string error) {
 EnvelopeRead ReadEnvelope(std::string_view text) {
   // The parser takes a NUL for the end of the text and would drop what follows.
   if (text.find('\0') != std::string_view::npos) return Refuse(400, "envelope holds a NUL byte");
-  if (JsonDeeperThan(text, MaxJsonDepth)) return Refuse(400, "envelope nested too deeply");
+  if (eng::JsonDeeperThan(text, MaxEnvelopeJsonDepth))
+    return Refuse(400, "envelope nested too deeply");
   Scan scan;
   Json::sax_parse(text, &scan);
   if (scan.fault == Scan::Fault::NotJson) return Refuse(400, "envelope is not JSON");

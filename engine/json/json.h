@@ -18,9 +18,12 @@ public:
 // quotation marks ({cmd:none, uid:0}). Throws JsonError on text it cannot read.
 Json ParseJson(std::string_view text);
 
-bool JsonTooDeep(std::string_view text);
+// Whether the text nests arrays and objects more than `limit` inside each other. nlohmann
+// recurses without a bound, so every reader of text from outside asks this first.
+bool JsonDeeperThan(std::string_view text, int limit);
 
-// Deepest nesting either reader accepts.
-inline constexpr int MaxJsonDepth = 256;
+// Deepest nesting the game's readers (ParseJson, the record reader) accept: its files and
+// records, and the answers read with them.
+inline constexpr int MaxFileJsonDepth = 256;
 
 }  // namespace eng

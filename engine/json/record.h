@@ -253,7 +253,7 @@ Json ToJson(const T& v) {
 inline std::optional<Json> RecordObject(std::string_view text) {
   size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return std::nullopt;
-  if (JsonTooDeep(text)) throw JsonError("JSON nested too deeply");
+  if (JsonDeeperThan(text, MaxFileJsonDepth)) throw JsonError("JSON nested too deeply");
   Json j = Json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) throw JsonError("not valid JSON");
   if (!j.is_object()) throw JsonError("not a JSON object");

@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/json_depth.h"
 #include "server/query.h"
 #include "server/rate_limiter.h"
 #include "server_harness.h"
@@ -134,7 +133,7 @@ TEST(RequestLimits, StopsCleanlyOnSigtermWithIdleConnectionsOpen) {
   ::close(fd);
 }
 
-TEST(RequestPieces, DataParameterAndDepth) {
+TEST(RequestPieces, DataParameter) {
   EXPECT_EQ(srv::DataParameter("data=%7B%22a%22:1%7D").value_or("?"), "{\"a\":1}");
   // The game does not escape '&' or '+' inside the envelope.
   EXPECT_EQ(srv::DataParameter("data={\"n\":\"a&b\",\"x\":1e+5}").value_or("?"),
@@ -143,10 +142,6 @@ TEST(RequestPieces, DataParameterAndDepth) {
   EXPECT_FALSE(srv::DataParameter("x=1"));
   EXPECT_FALSE(srv::DataParameter("data=%G1"));
   EXPECT_FALSE(srv::DataParameter("data=%4"));
-  EXPECT_FALSE(srv::JsonDeeperThan("[[[]]]", 3));
-  EXPECT_TRUE(srv::JsonDeeperThan("[[[[]]]]", 3));
-  // Brackets inside strings do not count.
-  EXPECT_FALSE(srv::JsonDeeperThan(R"(["[[[[\"[[[["])", 1));
 }
 
 TEST(RequestPieces, RateLimiterRefillsOverTime) {
