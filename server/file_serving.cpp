@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "engine/url/percent_encoding.h"
 #include "server/query.h"
 
 namespace srv {
@@ -108,7 +109,7 @@ Reply FileServer::Handle(const RequestView& request) {
     r.allow = "GET, HEAD";
     return r;
   }
-  auto decoded = PercentDecode(Split(request.target).path);
+  auto decoded = eng::url::PercentDecode(Split(request.target).path);
   auto name = decoded ? NormaliseFilePath(*decoded) : std::nullopt;
   if (!name) return ErrorReply(404, "not found");
   std::string version = name->substr(0, name->find('/'));

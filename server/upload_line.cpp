@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "server/query.h"
+#include "engine/url/percent_encoding.h"
 
 namespace srv {
 
@@ -14,7 +14,7 @@ bool StartsAsUpload(std::string_view start) {
     std::string_view head = start.substr(prefix.size(), 96);
     if (auto pct = head.rfind('%'); pct != std::string_view::npos && pct + 3 > head.size())
       head = head.substr(0, pct);
-    auto text = PercentDecode(head);
+    auto text = eng::url::PercentDecode(head);
     if (!text) return false;
     std::string compact;
     for (char c : *text)

@@ -6,56 +6,11 @@
 #include "engine/log/log.h"
 #include "engine/platform/http.h"
 #include "engine/platform/settings_store.h"
+#include "engine/url/percent_encoding.h"
 #include "src/core/g.h"
 #include "src/online/server_settings.h"
 
 namespace {
-
-// Characters a URL carries as they are; all else is percent-encoded. "&", "#", "+" and "%"
-// are left out on purpose: inside the envelope they would end or change the query.
-bool KeptInQuery(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-  switch (c) {
-    case '-':
-    case '.':
-    case '_':
-    case '~':
-    case '!':
-    case '$':
-    case '\'':
-    case '(':
-    case ')':
-    case '*':
-    case ',':
-    case ';':
-    case '=':
-    case ':':
-    case '@':
-    case '/':
-    case '?':
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::string Encode(const std::string& text, bool (*keep)(unsigned char)) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3 / 2);
-  for (unsigned char c : text) {
-    if (keep(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-bool KeptInPath(unsigned char c) { return c != '?' && c != ';' && c != '=' && KeptInQuery(c); }
 
 std::string ServerAddress() {
   std::string error;
@@ -77,10 +32,12 @@ std::string XNetClient::BuildEnvelope(const std::string& cmd, const eng::Json& p
 }
 
 std::string XNetClient::EncodeQueryValue(const std::string& text) {
-  return Encode(text, KeptInQuery);
+  return eng::url::PercentEncode(text, eng::url::Part::QueryValue);
 }
 
-std::string XNetClient::EncodePath(const std::string& text) { return Encode(text, KeptInPath); }
+std::string XNetClient::EncodePath(const std::string& text) {
+  return eng::url::PercentEncode(text, eng::url::Part::Path);
+}
 
 std::string XNetClient::CommandUrl(const std::string& address, const std::string& envelope) {
   return "http://" + eng::http::UrlHost(address) + ":" +

@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/url/percent_encoding.h"
+
 extern char** environ;
 
 namespace srvtest {
@@ -218,18 +220,7 @@ RawReply Get(uint16_t port, const std::string& target, const std::string& author
 }
 
 std::string UrlEscape(const std::string& text) {
-  static const std::string Unsafe = " \"<>\\^`{|}[]%#";
-  std::string out;
-  for (unsigned char c : text) {
-    if (c <= 0x20 || c >= 0x7f || Unsafe.find(static_cast<char>(c)) != std::string::npos) {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
+  return eng::url::PercentEncode(text, eng::url::Part::QueryValue);
 }
 
 std::string CommandTarget(const std::string& envelopeText) {

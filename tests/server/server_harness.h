@@ -85,7 +85,7 @@ private:
 RawReply SendRaw(uint16_t port, const std::string& requestText);
 RawReply Get(uint16_t port, const std::string& target, const std::string& authorization = "");
 
-// The URL escaping of the game's HTTP client: only what may not appear in a URL.
+// The game's client's escaping of a query value.
 std::string UrlEscape(const std::string& text);
 // "/?data=" and the escaped compact envelope.
 std::string CommandTarget(const std::string& envelopeText);

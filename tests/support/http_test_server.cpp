@@ -5,6 +5,8 @@
 #include <boost/beast/http.hpp>
 #include <optional>
 
+#include "engine/url/percent_encoding.h"
+
 namespace testsupport {
 
 namespace asio = boost::asio;
@@ -14,31 +16,13 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// The tests look at what the client sent: a broken escape stands for itself here, where the
+// real server refuses the request.
+std::string Decoded(const std::string& text) {
+  return *eng::url::PercentDecode(text, eng::url::BadEscape::Keep);
 }
 
 }  // namespace
-
-std::string PercentDecode(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
 
 std::string HttpRequest::QueryParam(const std::string& name) const {
   size_t start = 0;
@@ -47,8 +31,8 @@ std::string HttpRequest::QueryParam(const std::string& name) const {
     if (end == std::string::npos) end = query.size();
     std::string pair = query.substr(start, end - start);
     size_t eq = pair.find('=');
-    if (PercentDecode(pair.substr(0, eq)) == name)
-      return eq == std::string::npos ? std::string() : PercentDecode(pair.substr(eq + 1));
+    if (Decoded(pair.substr(0, eq)) == name)
+      return eq == std::string::npos ? std::string() : Decoded(pair.substr(eq + 1));
     start = end + 1;
   }
   return {};
@@ -94,7 +78,7 @@ struct HttpTestServer::Impl {
       r.method = std::string(req.method_string());
       r.target = std::string(req.target());
       size_t q = r.target.find('?');
-      r.path = PercentDecode(r.target.substr(0, q));
+      r.path = Decoded(r.target.substr(0, q));
       r.query = q == std::string::npos ? std::string() : r.target.substr(q + 1);
       ++owner.requests_;
       HttpReply reply = owner.Dispatch(r);

@@ -27,8 +27,6 @@ struct HttpReply {
   std::string contentType = "application/json";
 };
 
-std::string PercentDecode(const std::string& text);
-
 class HttpTestServer {
 public:
   using Handler = std::function<HttpReply(const HttpRequest&)>;

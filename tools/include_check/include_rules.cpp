@@ -11,9 +11,10 @@ Rules ProjectRules() {
       {"engine", {"engine"}},
       {"src", {"engine", "src"}},
       {"app", {"engine", "src", "app"}},
-      // The server shares the game's record readers and checks and the command-line reader,
-      // nothing else.
-      {"server", {"engine/json", "engine/core/command_line.h", "src/config", "server"}},
+      // The server shares the game's record readers and checks, the command-line reader and
+      // the URL encoding (it decodes what the client encodes), nothing else.
+      {"server",
+       {"engine/json", "engine/url", "engine/core/command_line.h", "src/config", "server"}},
   };
   r.systemHeaders = {
       {"SDL", {"engine/platform/sdl"}},
