@@ -1,7 +1,9 @@
 // A stage of 20,000 items over the whole road: reading it (against a plain parse of the same
-// text), writing it back, and moving the live window in a round and in the editor.
+// text), reading it and grouping its coins as a round's start does, writing it back, and
+// moving the live window in a round and in the editor.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "engine/json/json.h"
@@ -9,6 +11,7 @@
 #include "engine/object/scene.h"
 #include "src/config/conf_db.h"
 #include "src/core/g.h"
+#include "src/stage/stage_group_manager.h"
 #include "src/stage/stage_manager.h"
 
 namespace {
@@ -73,6 +76,35 @@ void BM_StageCreate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StageCreate)->Unit(benchmark::kMillisecond);
+
+// A round's start: the stage from the file, then its coin groups. The same iteration also
+// times a plain parse, so the ratio (goal: at most 1.5) compares like with like on a busy
+// machine.
+void BM_StageLoadGrouped(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string& text = BigLevel();
+  double parseSec = 0, loadSec = 0;
+  int groups = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(eng::Json::parse(text));
+    auto t1 = Clock::now();
+    auto stage = StageManager::__parser(eng::ParseJson(text), "big.json");
+    StageGroupManager manager;
+    manager.GroupList(stage->RebuildCoinList());
+    groups = manager.GroupCount();
+    auto t2 = Clock::now();
+    parseSec += std::chrono::duration<double>(t1 - t0).count();
+    loadSec += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+  }
+  auto n = static_cast<double>(state.iterations());
+  state.counters["groups"] = groups;
+  state.counters["parse_ms"] = parseSec / n * 1e3;
+  state.counters["grouped_load_ms"] = loadSec / n * 1e3;
+  state.counters["grouped_over_parse"] = parseSec > 0 ? loadSec / parseSec : 0;
+}
+BENCHMARK(BM_StageLoadGrouped)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StageExport(benchmark::State& state) {
   auto stage = StageManager::__parser(eng::ParseJson(BigLevel()), "big.json");

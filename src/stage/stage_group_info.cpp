@@ -1,21 +1,6 @@
 #include "src/stage/stage_group_info.h"
 
-#include <glm/geometric.hpp>
-
-bool StageGroupInfo::TryToAppend(const ItemHandlerPtr& coin) {
-  if (coinList.empty()) {
-    Add(coin);
-    return true;
-  }
-  for (const ItemHandlerPtr& member : coinList)
-    if (glm::distance(member->pos, coin->pos) < JoinDistance) {
-      Add(coin);
-      return true;
-    }
-  return false;
-}
-
-void StageGroupInfo::Add(const ItemHandlerPtr& coin) {
+void StageGroupInfo::Append(const ItemHandlerPtr& coin) {
   MaxCount += 1;
   CurrCount += 1;
   coinList.push_back(coin);

@@ -3,6 +3,8 @@
 // last coin completes it.
 #include <cstdint>
 #include <functional>
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
@@ -26,12 +28,13 @@ public:
 
   StageGroupInfo() : GroupNum(acnum++) {}
 
-  // Takes the coin when the group is empty or a member lies closer than JoinDistance.
-  bool TryToAppend(const ItemHandlerPtr& coin);
+  // Whether a coin at `a` may join a member at `b`: closer than JoinDistance.
+  static bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::distance(a, b) < JoinDistance;
+  }
+  // Takes the coin (the group manager has found a member near it, or the group is new).
+  void Append(const ItemHandlerPtr& coin);
   void DropHandlers() { OnFullCollected = nullptr; }
   // One coin of the group collected.
   void CountDown();
-
-private:
-  void Add(const ItemHandlerPtr& coin);
 };
