@@ -1,9 +1,9 @@
 #include "src/online/xnet_client.h"
 
-#include <exception>
 #include <memory>
 
 #include "engine/log/log.h"
+#include "engine/log/safe_call.h"
 #include "engine/platform/http.h"
 #include "engine/platform/settings_store.h"
 #include "engine/url/percent_encoding.h"
@@ -12,23 +12,56 @@
 
 namespace {
 
-std::string ServerAddress() {
-  std::string error;
+// A command as it goes out: a GET of the URL, or a POST of the form to it.
+struct CommandRequest {
+  std::string url;
+  std::string form;  // empty: a GET
+};
+
+std::optional<CommandRequest> MakeCommandRequest(const std::string& cmd, const eng::Json& param,
+                                                 std::string& error) {
+  std::optional<std::string> envelope = XNetClient::BuildEnvelope(cmd, param);
+  if (!envelope) {
+    error = "the command's parameters hold text that is not UTF-8";
+    return std::nullopt;
+  }
   std::string address = eng::http::ResolveFirst(ServerSettings::host, error);
-  if (address.empty()) throw std::runtime_error(error);
-  return address;
+  if (address.empty()) return std::nullopt;
+  CommandRequest request{XNetClient::CommandUrl(address, *envelope), {}};
+  // libcurl refuses request lines past 1 MiB, and a big level is longer: such an envelope
+  // goes as the same "data" parameter in a form body, which the server also takes.
+  if (request.url.size() > XNetClient::MaxCommandUrlBytes) {
+    request.url.resize(request.url.find("?data="));
+    request.form = "data=" + XNetClient::EncodeQueryValue(*envelope);
+  }
+  return request;
+}
+
+// The file's JSON, or none and `error`.
+std::optional<eng::Json> FetchJson(const std::string& prefix, const std::string& fname,
+                                   std::string& error) {
+  std::string address = eng::http::ResolveFirst(ServerSettings::host, error);
+  if (address.empty()) return std::nullopt;
+  std::string url = XNetClient::FileUrl(address, prefix, fname);
+  eng::http::Response r = eng::http::Get(url);
+  if (!r.ok) {
+    error = r.error + " (" + url + ")";
+    return std::nullopt;
+  }
+  return eng::TryParseJson(r.body, error);
 }
 
 }  // namespace
 
-std::string XNetClient::BuildEnvelope(const std::string& cmd, const eng::Json& param) {
+std::optional<std::string> XNetClient::BuildEnvelope(const std::string& cmd,
+                                                     const eng::Json& param) {
   // The template fixes the key order.
   eng::Json env = eng::ParseJson("{cmd:none, param:{},uid:0,app_ver:0}");
   env["cmd"] = cmd;
   env["param"] = param;
   env["uid"] = GSV::USER_ID;
   env["app_ver"] = GSV::APP_VER;
-  return env.dump();
+  return eng::CompactJson(env);
 }
 
 std::string XNetClient::EncodeQueryValue(const std::string& text) {
@@ -67,67 +100,45 @@ void XNetClient::POST2(const std::string& cmd, const eng::Json& param, JsonHandl
 
 void XNetClient::Send(CMsg msg) {
   auto m = std::make_shared<CMsg>(std::move(msg));
-  auto fail = [m](const std::string& error) {
-    eng::log::Warn("NET.POST [ " + m->cmd + " ]. " + error);
-    if (m->onError) m->onError();
+  auto line = [m](std::string_view error) {
+    return "NET.POST [ " + m->cmd + " ]. " + std::string(error);
   };
-  std::string url;
-  std::string form;
-  try {
-    std::string envelope = BuildEnvelope(m->cmd, m->param);
-    std::string address = ServerAddress();
-    url = CommandUrl(address, envelope);
-    // libcurl refuses request lines past 1 MiB, and a big level is longer: such an envelope
-    // goes as the same "data" parameter in a form body, which the server also takes.
-    if (url.size() > MaxCommandUrlBytes) {
-      url = url.substr(0, url.find("?data="));
-      form = "data=" + EncodeQueryValue(envelope);
-    }
-  } catch (const std::exception& e) {
-    fail(e.what());
-    return;
-  }
-  auto done = [m, fail](const eng::http::Response& r) {
-    if (!r.ok) {
-      fail(r.error);
-      return;
-    }
+  auto fail = [m, line](const std::string& error) {
+    eng::log::Warn(line(error));
+    if (m->onError) eng::SafeCallLine(line, m->onError);
+  };
+  std::string error;
+  std::optional<CommandRequest> request = MakeCommandRequest(m->cmd, m->param, error);
+  if (!request) return fail(error);
+  auto done = [m, line, fail](const eng::http::Response& r) {
+    if (!r.ok) return fail(r.error);
     if (!m->onSuccess) return;
-    eng::Json answer;
-    try {
-      answer = eng::ParseJson(r.body);
-    } catch (const std::exception& e) {
-      fail(std::string("answer is not JSON: ") + e.what());
-      return;
-    }
-    try {
-      m->onSuccess(answer);
-    } catch (const std::exception& e) {
-      eng::log::Error("NET.POST [ " + m->cmd + " ]. " + e.what());
-    }
+    std::string error;
+    std::optional<eng::Json> answer = eng::TryParseJson(r.body, error);
+    if (!answer) return fail("answer is not JSON: " + error);
+    eng::SafeCallLine(line, [&] { m->onSuccess(*answer); });
   };
   std::vector<std::string> headers;
   if (std::string token = eng::SettingsStore::Default().GetString(ServerSettings::TokenKey);
       !token.empty())
     headers.push_back("Authorization: Bearer " + token);
-  std::string error;
-  bool started = form.empty() ? eng::http::GetAsync(url, done, error, headers)
-                              : eng::http::PostAsync(url, form, done, error, headers);
+  bool started = request->form.empty()
+                     ? eng::http::GetAsync(request->url, done, error, headers)
+                     : eng::http::PostAsync(request->url, request->form, done, error, headers);
   if (!started) fail(error);
 }
 
 void XNetClient::GET_FILE(const std::string& prefix, const std::string& fname,
                           JsonHandler onSuccess, ErrorHandler onFailure) {
-  try {
-    std::string url = FileUrl(ServerAddress(), prefix, fname);
-    eng::http::Response r = eng::http::Get(url);
-    if (!r.ok) throw std::runtime_error(r.error + " (" + url + ")");
-    eng::Json root = eng::ParseJson(r.body);
-    if (onSuccess) onSuccess(root);
-  } catch (const std::exception& e) {
-    eng::log::Error("XNetClient.GET_FILE [ " + fname + " ]. " + e.what());
-    if (onFailure) onFailure();
-  }
+  auto line = [&fname](std::string_view error) {
+    return "XNetClient.GET_FILE [ " + fname + " ]. " + std::string(error);
+  };
+  std::string error;
+  std::optional<eng::Json> root = FetchJson(prefix, fname, error);
+  if (!root) eng::log::Error(line(error));
+  // A handler that throws counts as a failure too.
+  bool handled = root && (!onSuccess || eng::SafeCallLine(line, [&] { onSuccess(*root); }));
+  if (!handled && onFailure) eng::SafeCallLine(line, onFailure);
 }
 
 std::optional<eng::Json> XNetClient::FetchFile(const std::string& prefix,

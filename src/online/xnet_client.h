@@ -1,7 +1,8 @@
 #pragma once
 // The game server client. POST2 sends a command and delivers its JSON answer later, on the
 // main thread; GET_FILE fetches a JSON file of a version folder and blocks. No state is
-// kept between requests.
+// kept between requests. Along the way every failure is an error text, logged once with the
+// command or file; the game's handlers run under SafeCall, so one that throws is logged too.
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,12 +41,11 @@ public:
   // data folder's refresh (FilesTool::DownloadNewCache) is given.
   static std::optional<eng::Json> FetchFile(const std::string& prefix, const std::string& fname);
 
-  // {"cmd":..,"param":..,"uid":..,"app_ver":..} as compact text.
-  static std::string BuildEnvelope(const std::string& cmd, const eng::Json& param);
-  // Percent-encodes what may not stand in a URL query, and also "&", "#", "+" and "%",
-  // which would cut or change the query.
+  // {"cmd":..,"param":..,"uid":..,"app_ver":..} as compact text; none when a string in
+  // `param` is not UTF-8.
+  static std::optional<std::string> BuildEnvelope(const std::string& cmd, const eng::Json& param);
+  // The envelope as a query value, and a relative file name as a path (eng::url).
   static std::string EncodeQueryValue(const std::string& text);
-  // Percent-encodes a relative file name for a URL path, keeping its "/".
   static std::string EncodePath(const std::string& text);
   // Longest command URL sent as a GET; a longer envelope goes in a POST form body.
   static constexpr size_t MaxCommandUrlBytes = 1000 * 1000;

@@ -126,3 +126,29 @@ TEST_F(OnlineTest, GetFileParsesLenientlyAndReportsBadAnswers) {
   EXPECT_EQ(log->Count(eng::log::Level::Error, "XNetClient.GET_FILE [ ok.json ]. handler broke"),
             1);
 }
+
+TEST_F(OnlineTest, ACommandThatCannotBeWrittenFailsBeforeSending) {
+  int errors = 0;
+  XNetClient().POST2("UPLOAD_MAP", eng::Json{{"name", "\xFF"}}, nullptr, [&] { ++errors; });
+  EXPECT_EQ(errors, 1);  // inside the call
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, "NET.POST [ UPLOAD_MAP ]. "), 1);
+  EXPECT_TRUE(server.Received().empty());
+}
+
+TEST_F(OnlineTest, HandlersThatThrowAreLoggedAndGoNoFurther) {
+  server.Serve("/", "{ok: 1}");
+  auto broke = [](const char* what) {
+    return [what](auto&&...) { throw std::runtime_error(what); };
+  };
+  XNetClient().POST2("GET_USER", eng::Json::object(), broke("answer broke"), nullptr);
+  PumpAll();
+  EXPECT_EQ(log->Count(eng::log::Level::Error, "NET.POST [ GET_USER ]. answer broke"), 1);
+
+  testsupport::ScopedServerSettings nowhere(nullptr);
+  ServerSettings::host = "no-such-host.invalid";
+  EXPECT_NO_THROW(
+      XNetClient().POST2("GET_USER", eng::Json::object(), nullptr, broke("error broke")));
+  EXPECT_NO_THROW(XNetClient().GET_FILE("550", "a.json", nullptr, broke("failure broke")));
+  EXPECT_EQ(log->Count(eng::log::Level::Error, "NET.POST [ GET_USER ]. error broke"), 1);
+  EXPECT_EQ(log->Count(eng::log::Level::Error, "XNetClient.GET_FILE [ a.json ]. failure broke"), 1);
+}
