@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 
 #include "engine/url/percent_encoding.h"
@@ -63,6 +64,34 @@ int OpenInside(int contentFd, const std::filesystem::path& content, const std::s
   if (!realRoot || !realDir || !real || !Below(*realRoot, *realDir) || !Below(*realDir, *real))
     return -1;
   return ::open(real->c_str(), FileFlags | O_CLOEXEC | O_NOFOLLOW);
+}
+
+// The file as it is now, from its inode, size and change time: free to make (no read), and
+// a file replaced or rewritten gets a new one. A publish copies every file anew, so the
+// clients fetch each once more after one.
+std::string EntityTag(const struct stat& st) {
+  char tag[80];
+  std::snprintf(
+      tag, sizeof tag, "\"%llx-%llx-%llx.%lx\"", static_cast<unsigned long long>(st.st_ino),
+      static_cast<unsigned long long>(st.st_size),
+      static_cast<unsigned long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+  return tag;
+}
+
+// If-None-Match: "*" or a list of tags, weak ones ("W/...") compared as strong.
+bool MatchesAny(std::string_view header, std::string_view tag) {
+  size_t pos = 0;
+  while (pos < header.size()) {
+    size_t end = header.find(',', pos);
+    if (end == std::string_view::npos) end = header.size();
+    std::string_view one = header.substr(pos, end - pos);
+    pos = end + 1;
+    while (!one.empty() && (one.front() == ' ' || one.front() == '\t')) one.remove_prefix(1);
+    while (!one.empty() && (one.back() == ' ' || one.back() == '\t')) one.remove_suffix(1);
+    if (one.substr(0, 2) == "W/") one.remove_prefix(2);
+    if (one == "*" || one == tag) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -122,6 +151,11 @@ Reply FileServer::Handle(const RequestView& request) {
   Reply r;
   r.logWhat = *name;
   r.headOnly = head;
+  r.etag = EntityTag(st);
+  if (!request.ifNoneMatch.empty() && MatchesAny(request.ifNoneMatch, r.etag)) {
+    r.status = 304;
+    return r;
+  }
   r.body.resize(static_cast<size_t>(st.st_size));
   size_t got = 0;
   while (got < r.body.size()) {

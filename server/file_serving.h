@@ -1,5 +1,6 @@
 #pragma once
-// The file port: GET /<version>/<name> answers <content>/<version>/<name> as JSON.
+// The file port: GET /<version>/<name> answers <content>/<version>/<name> as JSON, with an
+// ETag; a request whose If-None-Match names the file's tag gets 304 and no body.
 #include <filesystem>
 #include <optional>
 #include <string>

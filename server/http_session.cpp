@@ -206,6 +206,8 @@ private:
     view.body = req.body();
     if (auto it = req.find(http::field::authorization); it != req.end())
       view.authorization = it->value();
+    if (auto it = req.find(http::field::if_none_match); it != req.end())
+      view.ifNoneMatch = it->value();
     view.client = client_;
     bool keepAlive = req.keep_alive() && !all_->stopping;
     Reply reply;
@@ -246,8 +248,11 @@ private:
     if (reply.retryAfterSeconds > 0)
       res_.set(http::field::retry_after, std::to_string(reply.retryAfterSeconds));
     if (reply.allow) res_.set(http::field::allow, reply.allow);
+    if (!reply.etag.empty()) res_.set(http::field::etag, reply.etag);
     size_t bodyBytes = reply.body.size();
-    if (reply.headOnly || head) {
+    if (reply.status == 304) {
+      // Neither a body nor a length: a length would have to be that of the unsent file.
+    } else if (reply.headOnly || head) {
       res_.content_length(bodyBytes);
     } else {
       res_.body() = std::move(reply.body);

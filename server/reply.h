@@ -9,6 +9,7 @@ struct RequestView {
   std::string_view method;
   std::string_view target;
   std::string_view authorization;  // the Authorization header, may be empty
+  std::string_view ifNoneMatch;    // the If-None-Match header, may be empty
   std::string_view body;
   std::string client;  // the peer's address
 };
@@ -19,6 +20,7 @@ struct Reply {
   std::string logWhat;  // what the access log names: a command or a file path, never a secret
   int retryAfterSeconds = 0;
   const char* allow = nullptr;  // the methods, with a 405
+  std::string etag;             // the ETag header, when not empty
   bool headOnly = false;
 };
 

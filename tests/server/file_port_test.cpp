@@ -64,6 +64,43 @@ TEST_F(FilePortTest, ServesVersionFilesAsJson) {
   EXPECT_EQ(head.headers["content-length"], "11");
 }
 
+TEST_F(FilePortTest, IfNoneMatchWithTheFilesTagIsA304WithoutABody) {
+  RawReply first = Get(server.filePort(), "/550/game_props.json");
+  const std::string tag = first.headers["etag"];
+  ASSERT_EQ(tag.size() > 2 ? tag.front() : ' ', '"') << tag;
+  EXPECT_EQ(Get(server.filePort(), "/550/game_props.json").headers["etag"], tag);
+  std::string other = Get(server.filePort(), "/550/levels/101.json").headers["etag"];
+  EXPECT_NE(other, tag);
+
+  struct Case {
+    std::string ifNoneMatch;
+    int status;
+  };
+  // All on one kept-alive connection: a 304 must not throw the next answer out of step.
+  RawConnection c(server.filePort());
+  for (const Case& k : {Case{tag, 304}, Case{"W/" + tag, 304}, Case{"\"x\", " + tag, 304},
+                        Case{"*", 304}, Case{"\"x\"", 200}, Case{other, 200}, Case{tag, 304}}) {
+    c.Send("GET /550/game_props.json HTTP/1.1\r\nHost: a\r\nIf-None-Match: " + k.ifNoneMatch +
+           "\r\n\r\n");
+    RawReply r = c.Read();
+    EXPECT_EQ(r.status, k.status) << k.ifNoneMatch;
+    EXPECT_EQ(r.headers["etag"], tag) << k.ifNoneMatch;
+    EXPECT_EQ(r.body, k.status == 304 ? "" : R"({"speed":3})") << k.ifNoneMatch;
+    EXPECT_EQ(r.headers.count("content-length"), k.status == 304 ? 0u : 1u) << k.ifNoneMatch;
+  }
+  c.Send("GET /550/levels/101.json HTTP/1.1\r\nHost: a\r\n\r\n");
+  EXPECT_EQ(c.Read().body, R"({"sid":101})");
+
+  // A file written anew has a new tag, so the old one gets the new body.
+  WriteFile(v / "game_props.json", R"({"speed":45})");
+  RawReply changed = SendRaw(
+      server.filePort(), "GET /550/game_props.json HTTP/1.1\r\nHost: a\r\nIf-None-Match: " + tag +
+                             "\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(changed.status, 200);
+  EXPECT_EQ(changed.body, R"({"speed":45})");
+  EXPECT_NE(changed.headers["etag"], tag);
+}
+
 TEST_F(FilePortTest, EscapesAndNonFilesAre404) {
   std::string db = server.db().string();
   for (const std::string& target :

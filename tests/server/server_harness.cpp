@@ -190,7 +190,7 @@ RawReply RawConnection::Read() {
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
         r.headers[Lower(line.substr(0, colon))] = value;
       }
-      if (r.status >= 100 && r.status < 200)
+      if ((r.status >= 100 && r.status < 200) || r.status == 204 || r.status == 304)
         want = headEnd + 4;
       else if (auto cl = r.headers.find("content-length"); cl != r.headers.end())
         want = headEnd + 4 + std::stoull(cl->second);

@@ -72,8 +72,8 @@ public:
 
   // Sends what it can: a server that refuses early may close while the rest is on its way.
   void Send(const std::string& text);
-  // The next answer: its head, and its body as Content-Length says (a 1xx has none), or up
-  // to the close.
+  // The next answer: its head, and its body as Content-Length says (a 1xx, 204 or 304 has
+  // none), or up to the close.
   RawReply Read();
 
 private:
