@@ -55,6 +55,7 @@ void Engine::Insert(std::unique_ptr<EngineSystem> system) {
   auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](SystemOrder o, const auto& s) { return o < s->order(); });
   systems_.insert(at, std::move(system));
+  systemByKind_.clear();
 }
 
 bool Engine::Boot(const std::string& firstScene) { return scenes_.LoadNow(firstScene); }

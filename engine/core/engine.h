@@ -10,6 +10,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/scheduler.h"
 #include "engine/input/input.h"
+#include "engine/object/kind.h"
 #include "engine/object/scene_manager.h"
 #include "engine/platform/screen.h"
 #include "engine/time/clock.h"
@@ -48,11 +49,21 @@ public:
     Insert(std::move(s));
     return ref;
   }
+  // The first system that is a T; looked up once for every system added.
   template <class T>
   T* GetSystem() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    uint32_t kind = KindId<T>();
+    if (kind >= systemByKind_.size()) systemByKind_.resize(kind + 1);
+    auto& [known, found] = systemByKind_[kind];
+    if (!known) {
+      known = true;
+      for (auto& s : systems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) {
+          found = t;
+          break;
+        }
+    }
+    return static_cast<T*>(found);
   }
 
   // Builds the first scene at once (before frame 1).
@@ -93,6 +104,8 @@ private:
   Screen screen_;
   std::vector<std::function<void(Input&)>> pendingInput_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // By KindId: whether looked up since the last system was added, and the answer.
+  mutable std::vector<std::pair<bool, void*>> systemByKind_;
   int targetFrameRate_ = -1;
   int vSyncCount_ = 1;
   long long renderPasses_ = 0;

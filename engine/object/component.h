@@ -1,6 +1,10 @@
 #pragma once
 // A behaviour attached to a scene object. The engine calls the virtuals below; an error
 // thrown from one of them is caught at that call and logged.
+#include <cstddef>
+#include <type_traits>
+
+#include "engine/object/kind.h"
 #include "engine/object/object.h"
 
 namespace eng {
@@ -23,6 +27,22 @@ public:
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
 
+  // This component as a T (a class of component or an interface), or nullptr: what a
+  // dynamic_cast answers, with the cast made once per class of component and T.
+  template <class T>
+  T* As() {
+    if (!Kinds().Is(KindId<T>(), [this] { return dynamic_cast<T*>(this) != nullptr; }))
+      return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(this);
+    else
+      return dynamic_cast<T*>(this);
+  }
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -36,7 +56,17 @@ public:
 private:
   friend class SceneObject;
   friend class Scene;
+  static constexpr size_t Unlisted = size_t(-1);
+  // Looked up once the object is whole (when attached): a constructor sees a base's type.
+  KindTable& Kinds() const {
+    if (!kinds_) kinds_ = &KindTable::Of(typeid(*this));
+    return *kinds_;
+  }
+
   SceneObject* owner_ = nullptr;
+  mutable KindTable* kinds_ = nullptr;
+  // Place in the scene's component list, or Unlisted.
+  size_t slot_ = Unlisted;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

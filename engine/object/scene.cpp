@@ -32,9 +32,22 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   return o;
 }
 
-void Scene::Register(Component& c) {
+void Scene::Register(Component& c) { List(c); }
+
+void Scene::List(Component& c) {
+  c.slot_ = components_.size();
   components_.push_back(&c);
-  ++structureVersion_;
+  for (KindList& list : kinds_)
+    if (list.as)
+      if (void* t = list.as(c)) list.items.emplace_back(&c, t);
+}
+
+void Scene::Unlist(Component& c) {
+  if (c.slot_ == Component::Unlisted) return;
+  components_[c.slot_] = nullptr;
+  c.slot_ = Component::Unlisted;
+  // The kind lists drop it when the scene is compacted, before it is freed.
+  needsCompact_ = true;
 }
 
 void Scene::ComponentActivated(Component& c) {
@@ -145,10 +158,7 @@ void Scene::DestroyNow(Component& c) {
   }
   if (c.awoken_) SafeCall([&] { return What("OnDestroy", c); }, [&] { c.OnDestroy(); });
   c.Kill();
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) *it = nullptr;
-  ++structureVersion_;
-  needsCompact_ = true;
+  Unlist(c);
   auto& own = c.owner_->components_;
   for (auto jt = own.begin(); jt != own.end(); ++jt) {
     if (jt->get() == &c) {
@@ -174,12 +184,10 @@ void Scene::DestroyNow(SceneObject& obj) {
   for (auto& c : obj.components_) {
     if (c->awoken_) SafeCall([&] { return What("OnDestroy", *c); }, [&] { c->OnDestroy(); });
     c->Kill();
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) *it = nullptr;
+    Unlist(*c);
   }
   obj.Kill();
   obj.transform().SetParent(nullptr);
-  ++structureVersion_;
   needsCompact_ = true;
   for (auto& slot : objects_) {
     if (slot.get() == &obj) {
@@ -203,23 +211,21 @@ void Scene::FlushDestroys() {
         DestroyNow(*c);
     }
   }
+  // Compacted while the destroyed are still in memory: the lists test each one's place.
+  if (needsCompact_) Compact();
   graveyardComponents_.clear();
   graveyardObjects_.clear();
-  if (needsCompact_) Compact();
 }
 
 void Scene::Compact() {
   needsCompact_ = false;
-  ++structureVersion_;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                    components_.end());
-  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                     [&](Component* c) {
-                                       return std::find(components_.begin(), components_.end(),
-                                                        c) == components_.end();
-                                     }),
-                      pendingStart_.end());
+  auto unlisted = [](Component* c) { return c->slot_ == Component::Unlisted; };
+  std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+  for (KindList& list : kinds_)
+    std::erase_if(list.items, [&](const auto& entry) { return unlisted(entry.first); });
+  std::erase(objects_, nullptr);
+  std::erase_if(pendingStart_, unlisted);
 }
 
 void Scene::DontDestroyOnLoad(SceneObject& obj) {
@@ -242,27 +248,23 @@ std::vector<std::unique_ptr<SceneObject>> Scene::Unload() {
   for (SceneObject* r : keepRoots) collect(*r);
   for (auto& slot : objects_) {
     if (slot && std::find(keepAll.begin(), keepAll.end(), slot.get()) != keepAll.end()) {
-      for (auto& c : slot->components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
-      }
+      for (auto& c : slot->components_) Unlist(*c);
       keep.push_back(std::move(slot));
     }
   }
   for (SceneObject* r : RootObjects())
     if (r->IsAlive()) DestroyNow(*r);
   pendingDestroy_.clear();
+  Compact();
   graveyardComponents_.clear();
   graveyardObjects_.clear();
-  Compact();
   return keep;
 }
 
 void Scene::Adopt(std::unique_ptr<SceneObject> obj) {
   obj->scene_ = this;
-  ++structureVersion_;
   for (auto& c : obj->components_) {
-    components_.push_back(c.get());
+    List(*c);
     if (c->isActiveAndEnabled() && !c->started_) pendingStart_.push_back(c.get());
   }
   objects_.push_back(std::move(obj));

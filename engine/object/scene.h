@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,21 +72,28 @@ public:
 
 private:
   // The components of one kind (as the component and as the kind), in creation order.
-  // Systems ask for the same kinds every frame; the list is made again only after a
-  // component was added or freed, so a frame does not test every component's type.
+  // A list is made when its kind is first asked for, then kept up to date as components
+  // come and go, so a frame neither tests every component's type nor casts.
   using CandidateList = std::vector<std::pair<Component*, void*>>;
+  struct KindList {
+    void* (*as)(Component&) = nullptr;  // null: nobody asked for this kind yet
+    CandidateList items;
+  };
   template <class T>
   const CandidateList& Candidates() const {
-    auto& entry = kindCache_[std::type_index(typeid(T))];
-    if (entry.first != structureVersion_) {
-      entry.first = structureVersion_;
-      entry.second.clear();
+    uint32_t kind = KindId<T>();
+    if (kind >= kinds_.size()) kinds_.resize(kind + 1);
+    KindList& list = kinds_[kind];
+    if (!list.as) {
+      list.as = [](Component& c) -> void* { return c.As<T>(); };
       for (Component* c : components_)
         if (c)
-          if (auto* t = dynamic_cast<T*>(c)) entry.second.emplace_back(c, static_cast<void*>(t));
+          if (void* t = list.as(*c)) list.items.emplace_back(c, t);
     }
-    return entry.second;
+    return list.items;
   }
+  void List(Component& c);
+  void Unlist(Component& c);
 
   void DestroyNow(SceneObject& obj);
   void DestroyNow(Component& c);
@@ -104,9 +109,8 @@ private:
   std::vector<std::unique_ptr<SceneObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   bool needsCompact_ = false;
-  // Bumped whenever components_ gains or loses a component.
-  uint64_t structureVersion_ = 1;
-  mutable std::unordered_map<std::type_index, std::pair<uint64_t, CandidateList>> kindCache_;
+  // By KindId; only the kinds asked for have lists.
+  mutable std::vector<KindList> kinds_;
 };
 
 }  // namespace eng

@@ -41,6 +41,7 @@ void SceneObject::PropagateActive(bool wasActive) {
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
+  ref.Kinds();  // the object is whole now
   components_.push_back(std::move(c));
   scene_->Register(ref);
   if (activeInHierarchy()) scene_->ComponentActivated(ref);

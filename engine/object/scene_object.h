@@ -40,7 +40,7 @@ public:
   T* GetComponent() const {
     for (const auto& c : components_)
       if (!c->destroyPending_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = c->As<T>()) return t;
     return nullptr;
   }
   template <class T>
@@ -79,7 +79,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
   std::vector<T*> out;
   if (!includeInactive && !activeInHierarchy()) return out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = c->As<T>()) out.push_back(t);
   for (Transform* ch : transform_.children()) {
     auto sub = ch->sceneObject().GetComponentsInChildren<T>(includeInactive);
     out.insert(out.end(), sub.begin(), sub.end());

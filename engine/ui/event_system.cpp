@@ -16,7 +16,7 @@ namespace {
 template <class I>
 bool HasHandler(const SceneObject& o) {
   for (const auto& c : o.components())
-    if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return true;
+    if (c->As<I>() && c->isActiveAndEnabled()) return true;
   return false;
 }
 
@@ -34,11 +34,11 @@ void Send(SceneObject* o, const char* what, F call) {
   // A handler may add or remove components: work on a snapshot and re-check each one.
   std::vector<Ref<Component>> targets;
   for (const auto& c : o->components())
-    if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
+    if (c->As<I>()) targets.emplace_back(c.get());
   for (auto& r : targets) {
     Component* c = r.Get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    SafeCall(std::string("UI.") + what + " '" + o->name + "'", [&] { call(*dynamic_cast<I*>(c)); });
+    SafeCall(std::string("UI.") + what + " '" + o->name + "'", [&] { call(*c->As<I>()); });
   }
 }
 

@@ -15,11 +15,11 @@ namespace {
 
 void Visit(SceneObject& o, UiVisit v, const std::function<void(const UiVisit&)>& fn) {
   for (const auto& c : o.components())
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+    if (auto* g = c->As<CanvasGroup>(); g && g->enabled()) {
       v.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
       v.interactable = v.interactable && g->interactable;
       v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
-    } else if (auto* intro = dynamic_cast<IntroAnimation*>(c.get()); intro && intro->enabled()) {
+    } else if (auto* intro = c->As<IntroAnimation>(); intro && intro->enabled()) {
       v.alpha *= intro->CurrentAlpha();
     }
   v.object = &o;
@@ -57,7 +57,7 @@ Graphic* RaycastTop(Scene& scene, glm::vec2 p) {
   WalkUi(scene, [&](const UiVisit& v) {
     if (!v.blocksRaycasts) return;
     for (const auto& c : v.object->components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && g->enabled())
+      if (auto* g = c->As<Graphic>(); g && g->raycastTarget && g->enabled())
         if (v.node.ContainsScreenPoint(p)) top = g;  // later in draw order is on top
   });
   return top;
@@ -66,8 +66,7 @@ Graphic* RaycastTop(Scene& scene, glm::vec2 p) {
 bool GroupsAllowInteraction(const SceneObject& o) {
   for (const Transform* t = &o.transform(); t; t = t->parent())
     for (const auto& c : t->sceneObject().components())
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->interactable)
-        return false;
+      if (auto* g = c->As<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
   return true;
 }
 
@@ -76,7 +75,7 @@ void UiSystem::Build(Scene& scene, DrawList2D& out) {
   WalkUi(scene, [&](const UiVisit& v) {
     if (v.alpha <= 0) return;
     for (const auto& c : v.object->components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) {
+      if (auto* g = c->As<Graphic>(); g && g->enabled()) {
         Color col = g->color * g->stateTint;
         col.a *= v.alpha;
         if (col.a <= 0) continue;
