@@ -1,5 +1,6 @@
 // Sections: GPU caches (meshes, textures); per-frame uploads (instances, dynamic geometry);
-// passes (sky and clear, opaque, transparent, 2D overlay); read-back.
+// passes (sky and clear, opaque, transparent, 2D overlay); read-back. A frame waits for the
+// one two back first (FrameFences).
 #include "engine/render/gl/gl_renderer.h"
 
 #include <epoxy/gl.h>
@@ -11,6 +12,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/draw_list_2d.h"
+#include "engine/render/gl/gl_frame_fences.h"
 #include "engine/render/gl/gl_shaders.h"
 
 namespace eng::gl {
@@ -63,6 +65,7 @@ struct GlRenderer::State {
   GLuint instanceVbo = 0;
   GLuint dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
   GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+  FrameFences fences;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture*, GpuTexture> textures;
   std::vector<Instance> instances;
@@ -289,6 +292,7 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::Render(const RenderFrame& frame) {
   State& s = *s_;
+  s.fences.BeginFrame();
   s.ForgetBindings();
   s.lastWidth = frame.screen.pixelWidth;
   s.lastHeight = frame.screen.pixelHeight;
@@ -305,6 +309,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   glBindVertexArray(0);
   s.boundVao = 0;
   if (++s.frames % 120 == 0) s.Purge();
+  s.fences.EndFrame();
 }
 
 void GlRenderer::State::DrawSky(const CameraPass& pass) {
