@@ -85,7 +85,7 @@ Rig MakeRig(std::unique_ptr<eng::RenderBackend> backend,
 }
 
 void BM_FrameHeadless(benchmark::State& state) {
-  Rig r = MakeRig(std::make_unique<eng::NullRenderBackend>());
+  Rig r = MakeRig(std::make_unique<eng::NullRenderBackend>(true));
   for (auto _ : state) r.engine->RunFrame();
   auto& stats = static_cast<eng::NullRenderBackend&>(r.render->backend()).stats();
   state.counters["meshes"] = double(stats.opaqueItems + stats.transparentItems);

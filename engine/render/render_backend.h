@@ -20,6 +20,9 @@ public:
   virtual ~RenderBackend() = default;
   virtual const char* Name() const = 0;
   virtual void Render(const RenderFrame& frame) = 0;
+  // False when the backend does nothing with the cameras' passes: the render system then
+  // hands it a frame without them (the screen and the UI only), unless a screenshot waits.
+  virtual bool WantsCameraPasses() const { return true; }
   // The frame just drawn, before it is presented; false when the backend has no pixels.
   virtual bool ReadPixels(Image&) { return false; }
 };
@@ -35,11 +38,16 @@ struct RenderStats {
 
 class NullRenderBackend : public RenderBackend {
 public:
+  // A headless run draws nothing, so the scene is not gathered for it; tests and benchmarks
+  // that count what the passes hold ask for them.
+  explicit NullRenderBackend(bool wantsCameraPasses = false) : wantsPasses_(wantsCameraPasses) {}
   const char* Name() const override { return "null"; }
   void Render(const RenderFrame& frame) override;
+  bool WantsCameraPasses() const override { return wantsPasses_; }
   const RenderStats& stats() const { return stats_; }
 
 private:
+  bool wantsPasses_;
   RenderStats stats_;
 };
 

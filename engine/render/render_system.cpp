@@ -27,6 +27,12 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, std::function
     : backend_(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()),
       present_(std::move(present)) {}
 
+void RenderSystem::GatherOverlay(Engine& engine, RenderFrame& frame) {
+  frame.Clear();
+  frame.screen = engine.screen();
+  if (auto* ui = engine.GetSystem<DrawList2DSource>()) frame.overlay = &ui->FrameDrawList2D();
+}
+
 void RenderSystem::Gather(Engine& engine, RenderFrame& frame) {
   Scene& scene = engine.scene();
   std::vector<Camera*> cams = scene.FindAll<Camera>();
@@ -71,7 +77,10 @@ void RenderSystem::Gather(Engine& engine, RenderFrame& frame) {
 }
 
 void RenderSystem::OnRender(Engine& engine) {
-  Gather(engine, frame_);
+  if (backend_->WantsCameraPasses() || !screenshotPath_.empty())
+    Gather(engine, frame_);
+  else
+    GatherOverlay(engine, frame_);
   backend_->Render(frame_);
   if (!screenshotPath_.empty()) {
     std::string path;

@@ -30,6 +30,8 @@ public:
 
   // Builds the frame for a scene without drawing it.
   static void Gather(Engine& engine, RenderFrame& frame);
+  // The frame without camera passes: the screen and the UI's list.
+  static void GatherOverlay(Engine& engine, RenderFrame& frame);
 
 private:
   std::unique_ptr<RenderBackend> backend_;

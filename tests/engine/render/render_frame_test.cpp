@@ -131,3 +131,29 @@ TEST_F(RenderFrameTest, CameraProjectsAndUnprojectsScreenPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backend that draws nothing is handed no camera passes (a headless run gathers nothing
+// for it), one that asks for them gets them, and a screenshot request gathers them anyway.
+TEST_F(RenderFrameTest, CameraPassesAreGatheredOnlyForABackendThatWantsThem) {
+  Put("box", 5, eng::Material::Lit({1, 0, 0, 1}));
+  struct Case {
+    bool wants, screenshot;
+    size_t passes;
+  };
+  for (Case c : {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 1}}) {
+    auto& render =
+        engine().AddSystem<eng::RenderSystem>(std::make_unique<eng::NullRenderBackend>(c.wants));
+    if (c.screenshot) render.RequestScreenshot(::testing::TempDir() + "never.png");
+    Frames(1);
+    auto& backend = static_cast<eng::NullRenderBackend&>(render.backend());
+    EXPECT_EQ(backend.stats().frames, 1) << c.wants << c.screenshot;
+    EXPECT_EQ(backend.stats().cameras, c.passes) << c.wants << c.screenshot;
+    EXPECT_EQ(backend.stats().opaqueItems, c.passes) << c.wants << c.screenshot;
+    EXPECT_EQ(render.lastFrame().screen.width, engine().screen().width);
+    EXPECT_FALSE(render.lastScreenshotOk());
+  }
+}
+
+}  // namespace
