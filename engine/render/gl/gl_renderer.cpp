@@ -1,6 +1,6 @@
-// Sections: GPU caches (meshes, textures); per-frame uploads (instances, dynamic geometry);
-// passes (sky and clear, opaque, transparent, 2D overlay); read-back. A frame waits for the
-// one two back first (FrameFences).
+// Sections: GPU caches (meshes, textures); per-frame uploads (instances, dynamic geometry,
+// the UI, all through the stream buffers); passes (sky and clear, opaque, transparent, 2D
+// overlay); read-back. A frame waits for the one two back first (FrameFences).
 #include "engine/render/gl/gl_renderer.h"
 
 #include <epoxy/gl.h>
@@ -14,6 +14,7 @@
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/gl/gl_frame_fences.h"
 #include "engine/render/gl/gl_shaders.h"
+#include "engine/render/gl/gl_stream_buffer.h"
 
 namespace eng::gl {
 namespace {
@@ -35,6 +36,32 @@ struct GpuTexture {
 struct Instance {
   float model[16];
   float normal[9];
+};
+
+// Where CPU-built vertices keep their position, uv and colour.
+struct VertexLayout {
+  GLsizei stride;
+  GLint positionSize;
+  size_t position, uv, color;
+};
+constexpr VertexLayout Layout3D{GLsizei(sizeof(Vertex3D)), 3, offsetof(Vertex3D, position),
+                                offsetof(Vertex3D, uv), offsetof(Vertex3D, color)};
+constexpr VertexLayout Layout2D{GLsizei(sizeof(Vertex2D)), 2, offsetof(Vertex2D, pos),
+                                offsetof(Vertex2D, uv), offsetof(Vertex2D, color)};
+
+// Each run of vertex data in the stream starts on a multiple of this (attribute offsets must
+// be multiples of 4).
+constexpr size_t StreamAlign = 16;
+
+// A run of the frame's index stream, in indices.
+struct IndexRange {
+  size_t first = 0, count = 0;
+};
+
+// Where one camera pass's per-frame data lies in the stream buffers.
+struct PassStream {
+  size_t instanceOffset = 0;        // bytes into the vertex stream
+  std::vector<IndexRange> batches;  // per batch of the pass
 };
 
 struct MeshProgram {
@@ -62,16 +89,17 @@ struct GlRenderer::State {
   ColorProgram color;
   SkyProgram sky;
   GLuint emptyVao = 0;
-  GLuint instanceVbo = 0;
-  GLuint dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
-  GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+  GLuint dynamicVao = 0, overlayVao = 0;
   FrameFences fences;
+  // The frame's instances, batch vertices and UI vertices; batch and UI indices.
+  StreamBuffer vertices{GL_ARRAY_BUFFER};
+  StreamBuffer indices{GL_ELEMENT_ARRAY_BUFFER};
+  std::vector<PassStream> passStreams;  // per camera pass of the frame
+  size_t dynamicVertexOffset = 0, overlayVertexOffset = 0;
+  size_t overlayFirstIndex = 0;
+  std::vector<uint32_t> rebased;  // a batch's indices, moved onto the frame's vertices
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture*, GpuTexture> textures;
-  std::vector<Instance> instances;
-  std::vector<Vertex3D> dynVertices;
-  std::vector<uint32_t> dynIndices;
-  std::vector<size_t> batchFirstIndex;  // per batch of the current pass
   long long frames = 0;
   // What is bound now, so a draw only changes what differs from the one before. Reset at
   // the start of each frame: someone else may have used the context in between.
@@ -86,16 +114,23 @@ struct GlRenderer::State {
   GLuint UploadTexture(const TexturePtr& t);
   void Purge();
 
-  void DrawPass(const RenderFrame& frame, const CameraPass& pass, bool first);
+  // Per-frame uploads.
+  void StageFrame(const RenderFrame& frame);
+  void StageInstances(const std::vector<DrawItem>& items);
+  void StageBatches(const CameraPass& pass, PassStream& stream, uint32_t& baseVertex);
+  void UploadStreams();
+  void PointVertices(GLuint vao, const VertexLayout& layout, size_t offset);
+
+  void DrawPass(const RenderFrame& frame, const CameraPass& pass, const PassStream& stream,
+                bool first);
   void DrawSky(const CameraPass& pass);
-  void UploadDynamic(const CameraPass& pass);
   void DrawMeshRun(const CameraPass& pass, const std::vector<DrawItem>& items, size_t begin,
-                   size_t end, size_t firstInstance, const RenderFrame& frame);
-  void DrawBatch(const CameraPass& pass, const DrawItem& item);
+                   size_t end, size_t instanceOffset);
+  void DrawBatch(const CameraPass& pass, const PassStream& stream, const DrawItem& item);
   void DrawOverlay(const RenderFrame& frame);
   void UseColorProgram(const glm::mat4& viewProj, const CameraPass* pass, bool fog);
   void BindTexture(GLint useLoc, GLuint tex);
-  void PointInstances(size_t firstInstance);
+  void PointInstances(size_t offset);
   void UseProgram(GLuint id);
   void BindVao(GLuint vao);
   void SetCull(bool on);
@@ -239,26 +274,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::shared_ptr<void> keepAlive) 
   s.sky = {k, u(k, "uInvViewProj"), u(k, "uTop"), u(k, "uHorizon"), u(k, "uOrtho")};
 
   glGenVertexArrays(1, &s.emptyVao);
-  glGenBuffers(1, &s.instanceVbo);
-  auto makeDynamic = [](GLuint& vao, GLuint& vbo, GLuint& ibo, GLsizei stride, GLint posSize,
-                        size_t posOff, size_t uvOff, size_t colorOff) {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, posSize, GL_FLOAT, GL_FALSE, stride, (void*)posOff);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)uvOff);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)colorOff);
-  };
-  makeDynamic(s.dynamicVao, s.dynamicVbo, s.dynamicIbo, GLsizei(sizeof(Vertex3D)), 3,
-              offsetof(Vertex3D, position), offsetof(Vertex3D, uv), offsetof(Vertex3D, color));
-  makeDynamic(s.overlayVao, s.overlayVbo, s.overlayIbo, GLsizei(sizeof(Vertex2D)), 2,
-              offsetof(Vertex2D, pos), offsetof(Vertex2D, uv), offsetof(Vertex2D, color));
+  // Their buffers and offsets are set each frame, after the upload (PointVertices).
+  for (GLuint* vao : {&s.dynamicVao, &s.overlayVao}) {
+    glGenVertexArrays(1, vao);
+    glBindVertexArray(*vao);
+    for (GLuint loc = 0; loc < 3; ++loc) glEnableVertexAttribArray(loc);
+  }
   glBindVertexArray(0);
   log::Info(std::string("Render> OpenGL ") +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
@@ -277,9 +298,7 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [k, g] : s.textures) glDeleteTextures(1, &g.id);
     GLuint vaos[] = {s.emptyVao, s.dynamicVao, s.overlayVao};
-    GLuint bufs[] = {s.instanceVbo, s.dynamicVbo, s.dynamicIbo, s.overlayVbo, s.overlayIbo};
     glDeleteVertexArrays(3, vaos);
-    glDeleteBuffers(5, bufs);
     for (GLuint p : {s.mesh.id, s.color.id, s.sky.id})
       if (p) glDeleteProgram(p);
   }
@@ -304,7 +323,12 @@ void GlRenderer::Render(const RenderFrame& frame) {
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
-  for (size_t i = 0; i < frame.cameras.size(); ++i) s.DrawPass(frame, frame.cameras[i], i == 0);
+  // All of the frame's data goes up before its first draw: a buffer written after a draw
+  // that reads it would make the driver wait for that draw.
+  s.StageFrame(frame);
+  s.UploadStreams();
+  for (size_t i = 0; i < frame.cameras.size(); ++i)
+    s.DrawPass(frame, frame.cameras[i], s.passStreams[i], i == 0);
   s.DrawOverlay(frame);
   glBindVertexArray(0);
   s.boundVao = 0;
@@ -328,26 +352,83 @@ void GlRenderer::State::DrawSky(const CameraPass& pass) {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::State::UploadDynamic(const CameraPass& pass) {
-  dynVertices.clear();
-  dynIndices.clear();
-  batchFirstIndex.assign(pass.batches.size(), 0);
+// ---- per-frame uploads ----
+
+void GlRenderer::State::StageFrame(const RenderFrame& frame) {
+  vertices.Clear();
+  indices.Clear();
+  passStreams.resize(frame.cameras.size());
+  // Instances of every pass, opaque then transparent, each pass's from its own offset.
+  for (size_t p = 0; p < frame.cameras.size(); ++p) {
+    passStreams[p].instanceOffset = vertices.Align(StreamAlign);
+    StageInstances(frame.cameras[p].opaque);
+    StageInstances(frame.cameras[p].transparent);
+  }
+  // Every pass's batches in one run of vertices, their indices moved onto it.
+  dynamicVertexOffset = vertices.Align(StreamAlign);
+  uint32_t baseVertex = 0;
+  for (size_t p = 0; p < frame.cameras.size(); ++p)
+    StageBatches(frame.cameras[p], passStreams[p], baseVertex);
+  // The UI in a run of its own, its indices as the list has them.
+  overlayVertexOffset = vertices.Align(StreamAlign);
+  overlayFirstIndex = indices.size() / sizeof(uint32_t);
+  if (const DrawList2D* list = frame.overlay) {
+    vertices.Append(list->vertices);
+    indices.Append(list->indices);
+  }
+}
+
+void GlRenderer::State::StageInstances(const std::vector<DrawItem>& items) {
+  for (const DrawItem& it : items) {
+    if (!it.mesh) continue;
+    Instance in;
+    std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
+    // The cofactor matrix is the inverse transpose times the determinant: the same
+    // directions (the shader normalises) without a division, and finite when flat.
+    glm::mat3 m(it.model);
+    glm::mat3 n(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+    if (glm::dot(m[0], n[0]) < 0) n = -n;
+    std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
+    vertices.Append(&in, sizeof in);
+  }
+}
+
+void GlRenderer::State::StageBatches(const CameraPass& pass, PassStream& stream,
+                                     uint32_t& baseVertex) {
+  stream.batches.resize(pass.batches.size());
   for (size_t b = 0; b < pass.batches.size(); ++b) {
     const DynamicBatch& batch = pass.batches[b];
-    auto base = uint32_t(dynVertices.size());
-    batchFirstIndex[b] = dynIndices.size();
-    dynVertices.insert(dynVertices.end(), batch.vertices.begin(), batch.vertices.end());
+    rebased.clear();
     for (uint32_t i : batch.indices)
-      if (i < batch.vertices.size()) dynIndices.push_back(base + i);
+      if (i < batch.vertices.size()) rebased.push_back(baseVertex + i);
+    stream.batches[b] = {indices.size() / sizeof(uint32_t), rebased.size()};
+    indices.Append(rebased);
+    vertices.Append(batch.vertices);
+    baseVertex += uint32_t(batch.vertices.size());
   }
-  if (dynIndices.empty()) return;
-  BindVao(dynamicVao);
-  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dynVertices.size() * sizeof(Vertex3D)),
-               dynVertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(dynIndices.size() * sizeof(uint32_t)),
-               dynIndices.data(), GL_STREAM_DRAW);
 }
+
+void GlRenderer::State::UploadStreams() {
+  int slot = fences.slot();
+  vertices.Upload(slot);
+  BindVao(dynamicVao);
+  indices.Upload(slot);
+  PointVertices(dynamicVao, Layout3D, dynamicVertexOffset);
+  PointVertices(overlayVao, Layout2D, overlayVertexOffset);
+}
+
+// Points a vertex array of CPU-built geometry at its run of this frame's streams.
+void GlRenderer::State::PointVertices(GLuint vao, const VertexLayout& l, size_t offset) {
+  BindVao(vao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.buffer());
+  glBindBuffer(GL_ARRAY_BUFFER, vertices.buffer());
+  glVertexAttribPointer(0, l.positionSize, GL_FLOAT, GL_FALSE, l.stride,
+                        (void*)(offset + l.position));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, l.stride, (void*)(offset + l.uv));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, l.stride, (void*)(offset + l.color));
+}
+
+// ---- passes ----
 
 void GlRenderer::State::BindTexture(GLint useLoc, GLuint tex) {
   glUniform1i(useLoc, tex ? 1 : 0);
@@ -402,7 +483,8 @@ void GlRenderer::State::UseColorProgram(const glm::mat4& viewProj, const CameraP
               pass && pass->fog && fog ? 1.0f : 0.0f);
 }
 
-void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pass, bool first) {
+void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pass,
+                                 const PassStream& stream, bool first) {
   switch (pass.clear) {
     case CameraClear::Sky:
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -421,32 +503,6 @@ void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pas
   }
   glEnable(GL_DEPTH_TEST);
   glm::mat4 viewProj = pass.projection * pass.view;
-
-  // Instance data for every mesh item of the pass, opaque then transparent, in one upload.
-  instances.clear();
-  instances.reserve(pass.opaque.size() + pass.transparent.size());
-  auto addInstances = [&](const std::vector<DrawItem>& items) {
-    for (const DrawItem& it : items) {
-      if (!it.mesh) continue;
-      Instance in;
-      std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
-      // The cofactor matrix is the inverse transpose times the determinant: the same
-      // directions (the shader normalises) without a division, and finite when flat.
-      glm::mat3 m(it.model);
-      glm::mat3 n(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
-      if (glm::dot(m[0], n[0]) < 0) n = -n;
-      std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
-      instances.push_back(in);
-    }
-  };
-  addInstances(pass.opaque);
-  addInstances(pass.transparent);
-  if (!instances.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
-                 GL_STREAM_DRAW);
-  }
-  UploadDynamic(pass);
 
   UseProgram(mesh.id);
   meshUniformsFor = nullptr;  // the fog range is the pass's
@@ -471,14 +527,14 @@ void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pas
     for (size_t i = 0; i < items.size();) {
       const DrawItem& it = items[i];
       if (!it.mesh) {
-        DrawBatch(pass, it);
+        DrawBatch(pass, stream, it);
         ++i;
         continue;
       }
       size_t j = i + 1;
       while (j < items.size() && items[j].mesh == it.mesh && items[j].material == it.material) ++j;
       UseProgram(mesh.id);
-      DrawMeshRun(pass, items, i, j, inst, frame);
+      DrawMeshRun(pass, items, i, j, stream.instanceOffset + inst * sizeof(Instance));
       inst += j - i;
       i = j;
     }
@@ -496,8 +552,7 @@ void GlRenderer::State::DrawPass(const RenderFrame& frame, const CameraPass& pas
 }
 
 void GlRenderer::State::DrawMeshRun(const CameraPass& pass, const std::vector<DrawItem>& items,
-                                    size_t begin, size_t end, size_t firstInstance,
-                                    const RenderFrame&) {
+                                    size_t begin, size_t end, size_t instanceOffset) {
   const DrawItem& it = items[begin];
   const Material& m = *it.material;
   GpuMesh* g = UploadMesh(it.mesh);
@@ -516,39 +571,37 @@ void GlRenderer::State::DrawMeshRun(const CameraPass& pass, const std::vector<Dr
   }
   SetCull(!m.doubleSided);
   BindVao(g->vao);
-  PointInstances(firstInstance);
+  PointInstances(instanceOffset);
   glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
                           GLsizei(end - begin));
 }
 
-// Points the bound mesh's instance attributes at an instance of the frame's upload.
-void GlRenderer::State::PointInstances(size_t firstInstance) {
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+// Points the bound mesh's instance attributes at an instance in the vertex stream, `offset`
+// bytes in.
+void GlRenderer::State::PointInstances(size_t offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, vertices.buffer());
   auto stride = GLsizei(sizeof(Instance));
-  size_t base = firstInstance * sizeof(Instance);
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                          (void*)(base + c * 4 * sizeof(float)));
+                          (void*)(offset + c * 4 * sizeof(float)));
   for (GLuint c = 0; c < 3; ++c)
     glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                          (void*)(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
+                          (void*)(offset + offsetof(Instance, normal) + c * 3 * sizeof(float)));
 }
 
-void GlRenderer::State::DrawBatch(const CameraPass& pass, const DrawItem& item) {
+void GlRenderer::State::DrawBatch(const CameraPass& pass, const PassStream& stream,
+                                  const DrawItem& item) {
   if (item.batch < 0 || size_t(item.batch) >= pass.batches.size()) return;
   const DynamicBatch& b = pass.batches[size_t(item.batch)];
-  size_t first = batchFirstIndex[size_t(item.batch)];
-  size_t next = size_t(item.batch) + 1 < batchFirstIndex.size()
-                    ? batchFirstIndex[size_t(item.batch) + 1]
-                    : dynIndices.size();
-  if (next <= first) return;
+  IndexRange range = stream.batches[size_t(item.batch)];
+  if (range.count == 0) return;
   UseColorProgram(pass.projection * pass.view, &pass, b.fog);
   glUniform1i(color.alphaTex, b.alphaTexture ? 1 : 0);
   BindTexture(color.useTex, UploadTexture(b.texture));
   SetCull(false);
   BindVao(dynamicVao);
-  glDrawElements(GL_TRIANGLES, GLsizei(next - first), GL_UNSIGNED_INT,
-                 (void*)(first * sizeof(uint32_t)));
+  glDrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
+                 (void*)(range.first * sizeof(uint32_t)));
 }
 
 void GlRenderer::State::DrawOverlay(const RenderFrame& frame) {
@@ -563,17 +616,12 @@ void GlRenderer::State::DrawOverlay(const RenderFrame& frame) {
   UseColorProgram(proj, nullptr, false);
   glUniform1i(color.alphaTex, 0);
   BindVao(overlayVao);
-  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->vertices.size() * sizeof(Vertex2D)),
-               list->vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list->indices.size() * sizeof(uint32_t)),
-               list->indices.data(), GL_STREAM_DRAW);
   for (const DrawCmd2D& cmd : list->commands) {
     if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > list->indices.size())
       continue;
     BindTexture(color.useTex, UploadTexture(cmd.texture));
     glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
-                   (void*)(size_t(cmd.firstIndex) * sizeof(uint32_t)));
+                   (void*)((overlayFirstIndex + cmd.firstIndex) * sizeof(uint32_t)));
   }
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
