@@ -21,11 +21,27 @@ constexpr float MaxSideSpeed = 14.0f;
 
 }  // namespace
 
+AutoplayDriver::Window AutoplayDriver::WindowOf(const Stage& stage) {
+  const auto& items = stage.instancedItemList();
+  if (items.empty()) return {};
+  return {items.front().get(), items.back().get(), items.size()};
+}
+
+bool AutoplayDriver::PlanDue(const Stage& stage, float x, float z) const {
+  if (route_.x.empty()) return true;
+  if (sincePlan_ >= (route_.clear ? keepPlanFrames : replanEvery)) return true;
+  if (WindowOf(stage) != window_) return true;
+  if (std::abs(x - route_.RowFrameX(float(sincePlan_))) > offRoute) return true;
+  // The planner's window has moved on as far as the robot has.
+  return route_.endZ + (z - planZ_) >= route_.unseenZ;
+}
+
 void AutoplayDriver::Reset() {
   down_ = liftNext_ = false;
   frame_ = 0;
   sincePlan_ = 0;
   route_ = {};
+  window_ = {};
 }
 
 void AutoplayDriver::OnPlatformEvents(eng::Engine& engine) {
@@ -54,13 +70,16 @@ void AutoplayDriver::OnPlatformEvents(eng::Engine& engine) {
   if (dt <= 0) return;
 
   ++sincePlan_;
-  if (route_.x.empty() || sincePlan_ >= replanEvery) {
+  glm::vec3 at = bot->position();
+  float x = at.x;
+  if (PlanDue(*stage, x, at.z)) {
     route_ = planner_.Plan(*stage, RoutePlanner::Rider::Of(*bot), dt, G::time());
+    window_ = WindowOf(*stage);
+    planZ_ = at.z;
     sincePlan_ = 0;
     ++replans_;
     if (!route_.clear) ++blockedPlans_;
   }
-  float x = bot->position().x;
   targetX_ = route_.RowFrameX(float(sincePlan_) + AimFrames);
   float v = std::clamp((targetX_ - x) / (AimFrames * dt), -MaxSideSpeed, MaxSideSpeed);
   // The mover takes the mean of its last steering value and the drag: ask for what makes

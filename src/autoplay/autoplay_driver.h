@@ -8,12 +8,18 @@
 #include "engine/core/engine_system.h"
 #include "src/autoplay/route_planner.h"
 
+class Stage;
+
 class AutoplayDriver : public eng::EngineSystem {
 public:
   // The finger the driver uses; far from the ids a mouse or touch screen gives.
   static constexpr int64_t FingerId = 0x5eed;
-  // Frames between two plans.
+  // Frames between two plans while no way is clear, and the longest a clear plan is kept:
+  // by then the route ahead is half the planner's window.
   int replanEvery = 4;
+  int keepPlanFrames = RoutePlanner::Rows * RoutePlanner::RowFrames / 2;
+  // How far the robot may be from the route across the road before a plan is due again.
+  float offRoute = 0.3f;
 
   void OnPlatformEvents(eng::Engine& engine) override;
   void OnSceneUnloading(eng::Engine&, eng::Scene&) override { Reset(); }
@@ -24,10 +30,24 @@ public:
   int blockedPlans() const { return blockedPlans_; }
 
 private:
+  // What the stage's live window held when the plan was made: the same items in the same
+  // list, as far as its ends and length tell.
+  struct Window {
+    const void* front = nullptr;
+    const void* back = nullptr;
+    size_t size = 0;
+    friend bool operator==(const Window&, const Window&) = default;
+  };
+  static Window WindowOf(const Stage& stage);
   void Reset();
+  // A plan is made again when the live window changed, the robot is off the route or an
+  // item the plan could not see comes within the planner's reach; and after a while.
+  bool PlanDue(const Stage& stage, float x, float z) const;
 
   RoutePlanner planner_;
   RoutePlanner::Route route_;
+  Window window_;
+  float planZ_ = 0;  // the robot's z when the plan was made
   int sincePlan_ = 0;
   bool down_ = false;
   bool liftNext_ = false;

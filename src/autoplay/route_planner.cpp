@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/object/scene_object.h"
 #include "engine/physics/collider.h"
@@ -114,11 +115,21 @@ void RoutePlanner::MarkBox(int f, float cx, float cz, float hx, float hz) {
 }
 
 void RoutePlanner::AddCoin(const ItemHandler& coin, const glm::vec3& at, float value) {
-  // The row in which the robot is nearest the coin along the road.
+  // The row in which the robot is nearest the coin along the road: the robot's z grows
+  // from row to row, so the nearest is beside where the coin's z would go.
+  auto rowZ = [&](int row) { return z_[size_t(row * RowFrames)]; };
+  int lo = 1, hi = rows_;  // the first row at or past the coin, in [1, rows_]
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    if (rowZ(mid) < at.z)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
   int best = -1;
   float bestDz = 0.5f;
-  for (int row = 1; row < rows_; ++row) {
-    float dz = std::abs(z_[size_t(row * RowFrames)] - at.z);
+  for (int row = std::max(1, lo - 1); row <= std::min(rows_ - 1, lo); ++row) {
+    float dz = std::abs(rowZ(row) - at.z);
     if (dz < bestDz) {
       bestDz = dz;
       best = row;
@@ -127,7 +138,9 @@ void RoutePlanner::AddCoin(const ItemHandler& coin, const glm::vec3& at, float v
   if (best < 0) return;
   coinCells_.push_back({best, at.x, &coin});
   value *= 1.0f - 0.5f * float(best) / float(rows_);
-  for (int i = 0; i < lanes_; ++i)
+  int first = std::max(0, int(std::floor((at.x - CoinReach - left_) / LaneStep)));
+  int last = std::min(lanes_ - 1, int(std::ceil((at.x + CoinReach - left_) / LaneStep)));
+  for (int i = first; i <= last; ++i)
     if (std::abs(LaneX(i) - at.x) < CoinReach) gain_[size_t(best * lanes_ + i)] += value;
 }
 
@@ -229,6 +242,7 @@ RoutePlanner::Route RoutePlanner::Search(const Stage& stage, float x, float fram
   left_ = stage.LeftBorder;
   lanes_ = std::max(1, int(std::floor((stage.RightBorder - left_) / LaneStep + 1e-3f)) + 1);
   float nearZ = z_.front() - 2.0f, farZ = z_.back() + 2.0f;
+  route.unseenZ = std::numeric_limits<float>::infinity();
 
   size_t cells = size_t(rows_ * lanes_);
   cost_.assign(cells, 0.0f);
@@ -253,6 +267,7 @@ RoutePlanner::Route RoutePlanner::Search(const Stage& stage, float x, float fram
       lo = std::min(wb->APos().z, wb->BPos().z);
       hi = std::max(wb->APos().z, wb->BPos().z);
     }
+    if (lo > farZ) route.unseenZ = std::min(route.unseenZ, lo - 2.0f);
     if (hi < nearZ || lo > farZ) continue;
     AddItem(*item, frameTime, now);
   }

@@ -44,6 +44,9 @@ public:
     float endZ = 0;        // the robot's z in the last row
     // The coins and jewels the route passes well inside their pick-up reach.
     std::vector<const ItemHandler*> coins;
+    // Where on the road the nearest obstacle the plan could not yet see begins (beyond its
+    // last row; infinity: none): a plan is due again before the robot's window reaches it.
+    float unseenZ = 0;
     float RowFrameX(float frame) const;
   };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,26 @@ TEST_F(RoutePlannerTest, TheDriversWindowIsASecondAndAHalfAhead) {
   EXPECT_EQ(r.x.size(), size_t(RoutePlanner::Rows));
   EXPECT_TRUE(r.clear);
   EXPECT_EQ(CoinZs(r), (std::vector<float>{5}));
+}
+
+// The driver plans again before its window reaches an obstacle the last plan could not see:
+// the plan tells where the nearest one beyond its rows begins (coins do not count).
+TEST_F(RoutePlannerTest, APlanTellsWhereTheNearestObstacleBeyondItBegins) {
+  Lay({{"block_a", "[0, 10]"},
+       {"coin_a", "[1, 40]"},
+       {"block_a", "[1, 60]"},
+       {"block_a", "[-1, 55]"},
+       {"laser_a", "[-3, 50, 2, 3]"}});
+  RoutePlanner planner;
+  RoutePlanner::Route r = planner.Plan(stage, rider, FrameTime, 0.0);
+  ASSERT_LT(r.endZ, 40.0f);
+  // The laser's near end, less the planner's look-around.
+  EXPECT_FLOAT_EQ(r.unseenZ, 48.0f);
+  stage.DeleteItemOnPos({-3, 0, 50}, false);
+  stage.DeleteItemOnPos({-1, 0, 55}, false);
+  stage.DeleteItemOnPos({1, 0, 60}, false);
+  EXPECT_EQ(planner.Plan(stage, rider, FrameTime, 0.0).unseenZ,
+            std::numeric_limits<float>::infinity());
 }
 
 }  // namespace
