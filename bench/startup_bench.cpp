@@ -2,11 +2,21 @@
 // the refresh opens (goal: 1) and the time from launch to "a_start", against reading the
 // same 40 files from the data folder alone. Both are measured in the same iteration, so
 // the ratio compares like with like on a noisy machine.
+//
+// And the refresh alone of the shipped file list from the real file port on loopback: a
+// first one into an empty data folder, then a start with nothing new (goals: under 5 ms,
+// no file body sent; the first under 3 times that), each as a new process would make it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <boost/asio/ip/address.hpp>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/json/json.h"
@@ -14,7 +24,13 @@
 #include "engine/platform/folders.h"
 #include "engine/platform/http.h"
 #include "engine/platform/http/http_system.h"
+#include "server/access_log.h"
+#include "server/file_serving.h"
+#include "server/http_front.h"
 #include "src/config/files_tool.h"
+#include "src/core/g.h"
+#include "src/online/server_settings.h"
+#include "src/online/xnet_client.h"
 #include "src/scenes/scenes.h"
 #include "support/game_state.h"
 #include "support/http_test_server.h"
@@ -100,7 +116,100 @@ void BM_StartupFromLoopbackServer(benchmark::State& state) {
   state.counters["startup_over_local_read"] = readSec > 0 ? startupSec / readSec : 0;
 }
 
+// The server's file port, in this process, on a loopback port: what it answers is counted.
+class LoopbackFilePort {
+public:
+  explicit LoopbackFilePort(const std::string& content)
+      : files_(content),
+        nullFd_(::open("/dev/null", O_WRONLY)),
+        log_(nullFd_),
+        front_(1, {}, log_) {
+    port_ = front_.Listen({boost::asio::ip::make_address("127.0.0.1"), 0}, "file",
+                          [this](const srv::RequestView& r) {
+                            srv::Reply reply = files_.Handle(r);
+                            bodyBytes += reply.body.size();
+                            if (reply.status == 304) ++notModified;
+                            return reply;
+                          },
+                          {16 * 1024, nullptr});
+    thread_ = std::thread([this] { front_.Run(); });
+  }
+  ~LoopbackFilePort() {
+    front_.Stop(std::chrono::seconds(1));
+    thread_.join();
+    ::close(nullFd_);
+  }
+  uint16_t port() const { return port_; }
+
+  std::atomic<size_t> bodyBytes{0};
+  std::atomic<int> notModified{0};
+
+private:
+  srv::FileServer files_;
+  int nullFd_;
+  srv::AccessLog log_;
+  srv::HttpFront front_;
+  uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+void BM_RefreshShippedFiles(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  eng::log::SetStderrEnabled(false);
+  const std::string prefix = std::to_string(GSV::APP_VER);
+  testsupport::TempDir content;
+  int files = 0;
+  for (const auto& name : eng::Json::parse(ReadShipped("file_list.json"))) {
+    content.Write(prefix + "/" + name.get<std::string>(), ReadShipped(name));
+    ++files;
+  }
+  content.Write(prefix + "/file_list.json", ReadShipped("file_list.json"));
+  LoopbackFilePort port(content.path());
+  std::string oldHost = ServerSettings::host;
+  int oldPort = ServerSettings::filePort;
+  ServerSettings::host = "127.0.0.1";
+  ServerSettings::filePort = port.port();
+
+  double firstSec = 0, unchangedSec = 0;
+  size_t firstBytes = 0, unchangedBytes = 0;
+  int unchangedNotModified = 0;
+  for (auto _ : state) {
+    testsupport::TempDir data;
+    eng::Folders::SetDataDir(data.path());
+    auto refresh = [&] {
+      // Each start is a new process: no connection kept from the one before.
+      eng::http::CloseBlockingConnection();
+      size_t bytes = port.bodyBytes;
+      auto t0 = Clock::now();
+      FilesTool::DownloadNewCache(prefix, XNetClient::FetchFile);
+      return std::make_pair(std::chrono::duration<double>(Clock::now() - t0).count(),
+                            port.bodyBytes - bytes);
+    };
+    auto [first, firstMoved] = refresh();
+    int before = port.notModified;
+    auto [unchanged, unchangedMoved] = refresh();
+    firstSec += first;
+    unchangedSec += unchanged;
+    firstBytes += firstMoved;
+    unchangedBytes += unchangedMoved;
+    unchangedNotModified += port.notModified - before;
+    state.SetIterationTime(unchanged);
+  }
+  ServerSettings::host = oldHost;
+  ServerSettings::filePort = oldPort;
+  auto n = static_cast<double>(state.iterations());
+  state.counters["files"] = files + 1;
+  state.counters["first_ms"] = firstSec / n * 1e3;
+  state.counters["unchanged_ms"] = unchangedSec / n * 1e3;
+  state.counters["first_over_unchanged"] = unchangedSec > 0 ? firstSec / unchangedSec : 0;
+  state.counters["first_body_bytes"] = static_cast<double>(firstBytes) / n;
+  state.counters["unchanged_body_bytes"] = static_cast<double>(unchangedBytes) / n;
+  state.counters["unchanged_304s"] = unchangedNotModified / n;
+}
+
 }  // namespace
+
+BENCHMARK(BM_RefreshShippedFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 BENCHMARK(BM_StartupFromLoopbackServer)
     ->UseManualTime()
