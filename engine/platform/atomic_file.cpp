@@ -36,10 +36,8 @@ std::string FolderOf(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
-}  // namespace
-
-bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error,
-                     bool syncFolder) {
+bool Replace(const std::string& path, std::string_view data, std::string& error, bool syncData,
+             bool syncFolder) {
   std::string folder = FolderOf(path);
   std::string tmpl = path + std::string(TempMark) + std::string(TempSuffixLen, 'X');
   std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -69,7 +67,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (fsync(fd) != 0) return fail("cannot flush");
+  if (syncData && fsync(fd) != 0) return fail("cannot flush");
   if (close(fd) != 0) {
     error = ErrnoText("cannot close", path);
     unlink(tmp.c_str());
@@ -83,6 +81,17 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
   // The rename is only durable once the folder entry is on disk.
   if (syncFolder) SyncFolder(folder);
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error,
+                     bool syncFolder) {
+  return Replace(path, data, error, true, syncFolder);
+}
+
+bool ReplaceFileUnsynced(const std::string& path, std::string_view data, std::string& error) {
+  return Replace(path, data, error, false, false);
 }
 
 void SyncFolder(const std::string& folder) {

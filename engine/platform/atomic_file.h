@@ -12,6 +12,11 @@ namespace eng {
 // a caller writing many files syncs their folders once at the end with SyncFolder.
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error,
                      bool syncFolder = true);
+// The same replace without flushing the data first: for a batch of files that can be had
+// again and are checked when next used (the refresh's copies of the server's files). A
+// kill leaves the old file or the new one; a power loss before the caller's SyncFolder may
+// also leave the new name empty on some file systems.
+bool ReplaceFileUnsynced(const std::string& path, std::string_view data, std::string& error);
 // Makes the renames done in `folder` durable.
 void SyncFolder(const std::string& folder);
 

@@ -23,8 +23,8 @@ std::unique_ptr<Client> Install(std::unique_ptr<Client> client) {
   return client;
 }
 
-Response Get(const std::string& url) {
-  if (Client* c = Slot().get()) return c->Get(url, gTimeouts);
+Response Get(const std::string& url, const std::vector<std::string>& headers) {
+  if (Client* c = Slot().get()) return c->Get(url, headers, gTimeouts);
   Response r;
   r.error = NoClient;
   return r;

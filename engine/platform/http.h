@@ -6,6 +6,7 @@
 // without a network never hangs.
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct Response {
   long status = 0;  // HTTP status, 0 when no answer came
   std::string body;
   std::string error;  // what failed, when !ok
+  // The answer's header fields by lower-case name (the last one of a name given twice).
+  std::map<std::string, std::string> headers;
 };
 
 using Callback = std::function<void(const Response&)>;
@@ -31,7 +34,8 @@ struct Timeouts {
 class Client {
 public:
   virtual ~Client() = default;
-  virtual Response Get(const std::string& url, const Timeouts& timeouts) = 0;
+  virtual Response Get(const std::string& url, const std::vector<std::string>& headers,
+                       const Timeouts& timeouts) = 0;
   virtual bool Start(const std::string& url, const std::string* postBody, Callback done,
                      std::string& error, const std::vector<std::string>& headers,
                      const Timeouts& timeouts) = 0;
@@ -44,7 +48,8 @@ public:
 // Installs the transport (null: none) and hands back the one it replaces.
 std::unique_ptr<Client> Install(std::unique_ptr<Client> client);
 
-Response Get(const std::string& url);
+// `headers` are extra request lines such as "If-None-Match: x".
+Response Get(const std::string& url, const std::vector<std::string>& headers = {});
 // Starts the download; false (and `error`) when it could not be started, and then `done`
 // is never called. `headers` are extra request lines such as "Authorization: Bearer x".
 bool GetAsync(const std::string& url, Callback done, std::string& error,

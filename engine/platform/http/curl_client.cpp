@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace eng::http {
@@ -18,7 +21,29 @@ size_t OnData(char* ptr, size_t size, size_t nmemb, void* user) {
   return size * nmemb;
 }
 
-void Configure(CURL* h, const std::string& url, std::string* body, char* errbuf,
+using Fields = std::map<std::string, std::string>;
+
+// One header line of the answer; a status line starts a new answer (after a 100 Continue).
+size_t OnHeader(char* ptr, size_t size, size_t nmemb, void* user) {
+  auto& fields = *static_cast<Fields*>(user);
+  std::string_view line(ptr, size * nmemb);
+  size_t colon = line.find(':');
+  if (line.substr(0, 5) == "HTTP/") {
+    fields.clear();
+  } else if (colon != std::string_view::npos) {
+    std::string name(line.substr(0, colon));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+      value.remove_prefix(1);
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
+      value.remove_suffix(1);
+    fields[name] = std::string(value);
+  }
+  return size * nmemb;
+}
+
+void Configure(CURL* h, const std::string& url, std::string* body, Fields* fields, char* errbuf,
                const Timeouts& timeouts) {
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
@@ -28,6 +53,8 @@ void Configure(CURL* h, const std::string& url, std::string* body, char* errbuf,
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnData);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, body);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, fields);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
   errbuf[0] = '\0';
@@ -41,11 +68,24 @@ using EasyPtr = std::unique_ptr<CURL, EasyDeleter>;
 struct SlistDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
+using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
+
+// The request's extra lines for CURLOPT_HTTPHEADER; false when libcurl could not take one.
+bool MakeHeaderList(const std::vector<std::string>& lines, HeaderList& list) {
+  for (const std::string& line : lines) {
+    curl_slist* more = curl_slist_append(list.get(), line.c_str());
+    if (!more) return false;
+    list.release();
+    list.reset(more);
+  }
+  return true;
+}
 
 struct Pending {
   EasyPtr easy;
-  std::unique_ptr<curl_slist, SlistDeleter> headers;  // must outlive the transfer
+  HeaderList headers;  // must outlive the transfer
   std::string body;
+  Fields fields;
   char errbuf[CURL_ERROR_SIZE];
   Callback done;
 };
@@ -62,16 +102,23 @@ public:
     if (multi_) curl_multi_cleanup(multi_);
   }
 
-  Response Get(const std::string& url, const Timeouts& timeouts) override {
+  Response Get(const std::string& url, const std::vector<std::string>& headers,
+               const Timeouts& timeouts) override {
     Response r;
     CURL* h = BlockingHandle();
     if (!h) {
       r.error = "HTTP client could not be created";
       return r;
     }
+    HeaderList lines;
+    if (!MakeHeaderList(headers, lines)) {
+      r.error = "HTTP request headers could not be made";
+      return r;
+    }
     char errbuf[CURL_ERROR_SIZE];
     curl_easy_reset(h);
-    Configure(h, url, &r.body, errbuf, timeouts);
+    Configure(h, url, &r.body, &r.headers, errbuf, timeouts);
+    if (lines) curl_easy_setopt(h, CURLOPT_HTTPHEADER, lines.get());
     CURLcode code = curl_easy_perform(h);
     Finish(h, code, errbuf, r);
     return r;
@@ -130,18 +177,13 @@ bool CurlClient::Start(const std::string& url, const std::string* postBody, Call
     return false;
   }
   p->done = std::move(done);
-  Configure(p->easy.get(), url, &p->body, p->errbuf, timeouts);
+  Configure(p->easy.get(), url, &p->body, &p->fields, p->errbuf, timeouts);
   std::vector<std::string> lines = headers;
   // A large body would otherwise wait a second for a "100 Continue" first.
   if (postBody) lines.push_back("Expect:");
-  for (const std::string& line : lines) {
-    curl_slist* more = curl_slist_append(p->headers.get(), line.c_str());
-    if (!more) {
-      error = "HTTP request headers could not be made";
-      return false;
-    }
-    p->headers.release();
-    p->headers.reset(more);
+  if (!MakeHeaderList(lines, p->headers)) {
+    error = "HTTP request headers could not be made";
+    return false;
   }
   if (p->headers) curl_easy_setopt(p->easy.get(), CURLOPT_HTTPHEADER, p->headers.get());
   if (postBody) {
@@ -175,6 +217,7 @@ void CurlClient::Pump() {
       Response r;
       Finish(h, code, (*it)->errbuf, r);
       r.body = std::move((*it)->body);
+      r.headers = std::move((*it)->fields);
       curl_multi_remove_handle(multi_, h);
       finished.emplace_back(std::move(*it), std::move(r));
       pending_.erase(it);

@@ -23,12 +23,21 @@ int FilesIn(const std::string& dir) {
 }  // namespace
 
 TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFile) {
-  TempDir dir;
-  std::string error;
-  ASSERT_TRUE(eng::WriteFileAtomic(dir / "a.json", "first version, rather long", error)) << error;
-  ASSERT_TRUE(eng::WriteFileAtomic(dir / "a.json", "second", error)) << error;
-  EXPECT_EQ(dir.Read("a.json"), "second");
-  EXPECT_EQ(FilesIn(dir.path()), 1);
+  using Writer = bool (*)(const std::string&, std::string_view, std::string&);
+  const Writer writers[] = {[](const std::string& p, std::string_view d, std::string& e) {
+                              return eng::WriteFileAtomic(p, d, e);
+                            },
+                            eng::ReplaceFileUnsynced};
+  for (Writer write : writers) {
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(write(dir / "a.json", "first version, rather long", error)) << error;
+    ASSERT_TRUE(write(dir / "a.json", "second", error)) << error;
+    EXPECT_EQ(dir.Read("a.json"), "second");
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+    EXPECT_FALSE(write(dir / "missing/a.json", "x", error));
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 TEST(AtomicFile, FailedWriteKeepsTheOldFileAndSaysWhy) {

@@ -21,10 +21,12 @@ struct Seen {
 class RecordingClient : public eng::http::Client {
 public:
   explicit RecordingClient(std::shared_ptr<Seen> seen) : seen_(std::move(seen)) {}
-  eng::http::Response Get(const std::string& url, const eng::http::Timeouts& t) override {
+  eng::http::Response Get(const std::string& url, const std::vector<std::string>& headers,
+                          const eng::http::Timeouts& t) override {
     seen_->calls.push_back("get " + url);
     seen_->timeouts = t;
-    return {true, 200, "body", ""};
+    seen_->headers = headers;
+    return {true, 200, "body", "", {}};
   }
   bool Start(const std::string& url, const std::string* postBody, eng::http::Callback done,
              std::string&, const std::vector<std::string>& headers,
@@ -37,7 +39,7 @@ public:
   }
   void Pump() override {
     seen_->calls.push_back("pump");
-    if (seen_->done) std::exchange(seen_->done, nullptr)({true, 200, "async", ""});
+    if (seen_->done) std::exchange(seen_->done, nullptr)({true, 200, "async", "", {}});
   }
   size_t PendingCount() const override { return seen_->done ? 1 : 0; }
   void CloseBlockingConnection() override { seen_->calls.push_back("close"); }
@@ -67,7 +69,8 @@ TEST_F(HttpClientTest, CallsReachTheInstalledClientWithTheTimeouts) {
   auto seen = std::make_shared<Seen>();
   Use(std::make_unique<RecordingClient>(seen));
   eng::http::SetTimeouts(1500, 4000);
-  EXPECT_EQ(eng::http::Get("http://a/x").body, "body");
+  EXPECT_EQ(eng::http::Get("http://a/x", {"If-None-Match: \"t\""}).body, "body");
+  EXPECT_EQ(seen->headers, std::vector<std::string>{"If-None-Match: \"t\""});
   std::string error, got;
   ASSERT_TRUE(eng::http::PostAsync("http://a/y", "k=v",
                                    [&](const eng::http::Response& r) { got = r.body; }, error,
