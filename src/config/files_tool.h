@@ -42,13 +42,25 @@ public:
   static std::string LoadConfig(const std::string& name, const Check& check);
   // Problems as one log text: the first few, then how many more.
   static std::string JoinProblems(const std::vector<std::string>& problems);
-  // One file of the server's version folder, blocking: its JSON, or nothing when it could
-  // not be had (the fetch reports why). Start-up passes the game server client's.
-  using Fetch =
-      std::function<std::optional<eng::Json>(const std::string& prefix, const std::string& fname)>;
-  // Fetches the server's list and each file of it under the version prefix, storing each
-  // answer over the local copy. `progress(done, total)` runs after the list and after each
-  // file, so a loading screen can show how far the refresh got.
+  // What the server answered for one file: its bytes and their ETag (empty when it gave
+  // none), or that the copy named by the tag asked with is current (a 304).
+  struct Received {
+    bool notModified = false;
+    std::string body;
+    std::string etag;
+  };
+  // One file of the server's version folder, blocking, asked with If-None-Match `tag` when
+  // that is not empty: the answer, or nothing when none could be had (the fetch reports
+  // why). Start-up passes the game server client's.
+  using Fetch = std::function<std::optional<Received>(
+      const std::string& prefix, const std::string& fname, const std::string& tag)>;
+  // Fetches the server's list and each file of it under the version prefix. Each answer is
+  // read once (a file that is no JSON keeps the local copy) and stored as the game keeps
+  // server files, indented by three spaces, unless the copy already holds exactly that. A
+  // copy still as the last refresh stored it is asked for with its tag, so a start with
+  // nothing new moves no file bodies. The folders are synced once, at the end.
+  // `progress(done, total)` runs after the list and after each file, so a loading screen
+  // can show how far the refresh got.
   using Progress = std::function<void(int done, int total)>;
   static void DownloadNewCache(const std::string& getPrefixAPPVER, const Fetch& fetch,
                                const Progress& progress = {});

@@ -37,18 +37,26 @@ std::optional<CommandRequest> MakeCommandRequest(const std::string& cmd, const e
   return request;
 }
 
-// The file's JSON, or none and `error`.
-std::optional<eng::Json> FetchJson(const std::string& prefix, const std::string& fname,
-                                   std::string& error) {
+// The file's answer, or none and `error`.
+std::optional<eng::http::Response> FetchAnswer(const std::string& prefix, const std::string& fname,
+                                               const std::vector<std::string>& headers,
+                                               std::string& error) {
   std::string address = eng::http::ResolveFirst(ServerSettings::host, error);
   if (address.empty()) return std::nullopt;
   std::string url = XNetClient::FileUrl(address, prefix, fname);
-  eng::http::Response r = eng::http::Get(url);
+  eng::http::Response r = eng::http::Get(url, headers);
   if (!r.ok) {
     error = r.error + " (" + url + ")";
     return std::nullopt;
   }
-  return eng::TryParseJson(r.body, error);
+  return r;
+}
+
+// The file's JSON, or none and `error`.
+std::optional<eng::Json> FetchJson(const std::string& prefix, const std::string& fname,
+                                   std::string& error) {
+  std::optional<eng::http::Response> r = FetchAnswer(prefix, fname, {}, error);
+  return r ? eng::TryParseJson(r->body, error) : std::nullopt;
 }
 
 }  // namespace
@@ -141,10 +149,18 @@ void XNetClient::GET_FILE(const std::string& prefix, const std::string& fname,
   if (!handled && onFailure) eng::SafeCallLine(line, onFailure);
 }
 
-std::optional<eng::Json> XNetClient::FetchFile(const std::string& prefix,
-                                               const std::string& fname) {
-  std::optional<eng::Json> got;
-  XNetClient().GET_FILE(
-      prefix, fname, [&](const eng::Json& root) { got = root; }, nullptr);
-  return got;
+std::optional<FilesTool::Received> XNetClient::FetchFile(const std::string& prefix,
+                                                         const std::string& fname,
+                                                         const std::string& tag) {
+  std::string error;
+  std::vector<std::string> headers;
+  if (!tag.empty()) headers.push_back("If-None-Match: " + tag);
+  std::optional<eng::http::Response> r = FetchAnswer(prefix, fname, headers, error);
+  if (!r) {
+    eng::log::Error("XNetClient.GET_FILE [ " + fname + " ]. " + error);
+    return std::nullopt;
+  }
+  auto etag = r->headers.find("etag");
+  return FilesTool::Received{r->status == 304, std::move(r->body),
+                             etag == r->headers.end() ? std::string() : etag->second};
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/json/json.h"
+#include "src/config/files_tool.h"
 
 using JsonHandler = std::function<void(const eng::Json&)>;
 using ErrorHandler = std::function<void()>;
@@ -37,9 +38,12 @@ public:
   void GET_FILE(const std::string& prefix, const std::string& fname, JsonHandler onSuccess,
                 ErrorHandler onFailure) override;
 
-  // GET_FILE as one call: the file's JSON, or nothing (the error logged). The fetch the
-  // data folder's refresh (FilesTool::DownloadNewCache) is given.
-  static std::optional<eng::Json> FetchFile(const std::string& prefix, const std::string& fname);
+  // The fetch the data folder's refresh (FilesTool::DownloadNewCache) is given: the file's
+  // bytes and ETag, or a 304 when `tag` (sent as If-None-Match) is current; nothing when no
+  // answer came (the error logged as GET_FILE logs it). The refresh reads the bytes itself.
+  static std::optional<FilesTool::Received> FetchFile(const std::string& prefix,
+                                                      const std::string& fname,
+                                                      const std::string& tag);
 
   // {"cmd":..,"param":..,"uid":..,"app_ver":..} as compact text; none when a string in
   // `param` is not UTF-8.

@@ -153,6 +153,21 @@ TEST_F(GameClientTest, StartUpRefreshFetchesThePublishedVersion) {
   EXPECT_NE(folders.data.Read("levels/101.json").find("\n   \"sid\""), std::string::npos);
   EXPECT_EQ(log->Count(eng::log::Level::Error, "GET_FILE"), 0);
 
+  // A start with nothing new: the list and both files are confirmed by their tags (304s),
+  // none is sent again, and the copies stay.
+  std::string stored = folders.data.Read("levels/101.json");
+  int confirmed = 0;
+  FilesTool::DownloadNewCache(
+      std::to_string(GSV::APP_VER),
+      [&](const std::string& p, const std::string& n, const std::string& t) {
+        auto r = XNetClient::FetchFile(p, n, t);
+        EXPECT_TRUE(r && r->notModified && r->body.empty()) << n;
+        confirmed += r && r->notModified;
+        return r;
+      });
+  EXPECT_EQ(confirmed, 3);
+  EXPECT_EQ(folders.data.Read("levels/101.json"), stored);
+
   // A version the server does not have leaves the cache as it is.
   FilesTool::DownloadNewCache("551", XNetClient::FetchFile);
   EXPECT_EQ(FilesTool::LoadJson("game_props.json")["speed"], 4.5);
