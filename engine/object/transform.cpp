@@ -1,12 +1,23 @@
 #include "engine/object/transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/object/euler.h"
 
 namespace eng {
+namespace {
+
+// Stamps are never reused, so a child built against one parent's matrix can tell it from
+// any later one, its new parent's included.
+uint64_t NextStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
 
 Transform::~Transform() {
   Detach();
@@ -26,6 +37,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   glm::quat wr = rotation();
   Detach();
   parent_ = parent;
+  cache_.stamp = 0;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(wp);
@@ -39,13 +51,28 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::WorldMatrix() const {
-  return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+bool Transform::CacheFresh(uint64_t parentStamp) const {
+  // Compared bit for bit, so that any change at all is seen (and a NaN equals itself).
+  return cache_.stamp != 0 && cache_.parentStamp == parentStamp &&
+         std::memcmp(&cache_.local.position, &localPosition, sizeof localPosition) == 0 &&
+         std::memcmp(&cache_.local.rotation, &localRotation, sizeof localRotation) == 0 &&
+         std::memcmp(&cache_.local.scale, &localScale, sizeof localScale) == 0;
+}
+
+const glm::mat4& Transform::World() const {
+  const glm::mat4* parentWorld = parent_ ? &parent_->World() : nullptr;
+  uint64_t parentStamp = parent_ ? parent_->cache_.stamp : 0;
+  if (!CacheFresh(parentStamp)) {
+    cache_.local = {localPosition, localRotation, localScale};
+    cache_.parentStamp = parentStamp;
+    cache_.world = parentWorld ? *parentWorld * LocalMatrix() : LocalMatrix();
+    cache_.stamp = NextStamp();
+  }
+  return cache_.world;
 }
 
 glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition, 1.0f))
-                 : localPosition;
+  return parent_ ? glm::vec3(parent_->World() * glm::vec4(localPosition, 1.0f)) : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -75,11 +102,11 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+  return glm::vec3(World() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+  return glm::vec3(glm::inverse(World()) * glm::vec4(world, 1.0f));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {

@@ -1,5 +1,9 @@
 #pragma once
 // Local position, rotation and scale with parent and children; world values derived.
+// The world matrix is kept between calls and built again only once the local values or the
+// parent's world matrix changed (or the parent did): the local values are plain fields, so
+// a change to them is seen by comparing them with those the matrix was built from.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -26,7 +30,7 @@ public:
   void SetParent(Transform* parent, bool worldPositionStays = false);
 
   glm::mat4 LocalMatrix() const;
-  glm::mat4 WorldMatrix() const;
+  glm::mat4 WorldMatrix() const { return World(); }
   glm::vec3 position() const;
   void SetPosition(const glm::vec3& world);
   glm::quat rotation() const;
@@ -45,10 +49,24 @@ public:
   void Rotate(const glm::vec3& eulerDegrees);
 
 private:
+  struct Pose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  struct WorldCache {
+    Pose local;                // what the matrix was built from
+    uint64_t parentStamp = 0;  // the parent's stamp then (0: no parent)
+    uint64_t stamp = 0;        // unique to each build; 0: none yet, or stale
+    glm::mat4 world{1.0f};
+  };
+  const glm::mat4& World() const;
+  bool CacheFresh(uint64_t parentStamp) const;
   void Detach();
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable WorldCache cache_;
 };
 
 }  // namespace eng
