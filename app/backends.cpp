@@ -9,6 +9,7 @@
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl/sdl_services.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/ui/sprite_atlas.h"
 
 Backends OpenBackends(bool headless) {
   Backends b;
@@ -31,6 +32,8 @@ Backends OpenBackends(bool headless) {
     b.render = eng::gl::GlRenderer::Create(b.window);
     if (!b.render) eng::log::Error("Render> the GL renderer could not start; drawing nothing");
   }
+  // A run that draws nothing needs the atlas' rectangles, not its pixels.
+  eng::SpriteAtlas::SetDecodePixels(b.render != nullptr);
   // Headless runs, asked for or for want of a display, keep the sound timing without
   // opening a device.
   if (!b.audio) b.audio = std::make_unique<eng::NullAudioBackend>();

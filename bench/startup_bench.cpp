@@ -1,7 +1,7 @@
-// Start-up with 40 config and level files served by a loopback server: the TCP connections
-// the refresh opens (goal: 1) and the time from launch to "a_start", against reading the
-// same 40 files from the data folder alone. Both are measured in the same iteration, so
-// the ratio compares like with like on a noisy machine.
+// Start-up with 40 config and level files and the UI atlas served by a loopback server: the
+// TCP connections the refresh opens (goal: 1) and the time from launch to "a_start", against
+// reading the same 40 files from the data folder alone, with the atlas decoded or not. Both are
+// measured in the same iteration, so the ratio compares like with like on a noisy machine.
 //
 // And the refresh alone of the shipped file list from the real file port on loopback: a
 // first one into an empty data folder, then a start with nothing new (goals: under 5 ms,
@@ -24,6 +24,7 @@
 #include "engine/platform/folders.h"
 #include "engine/platform/http.h"
 #include "engine/platform/http/http_system.h"
+#include "engine/ui/sprite_atlas.h"
 #include "server/access_log.h"
 #include "server/file_serving.h"
 #include "server/http_front.h"
@@ -64,11 +65,21 @@ std::vector<std::string> MakeFiles(const testsupport::TempDir& package,
   }
   package.Write("file_list.json", list.dump(3));
   server.Serve("/550/file_list.json", list.dump());
+  // The UI atlas the build makes, which the loader's splash shows.
+  for (const char* atlas : {"ui_atlas.png", "ui_atlas.json"}) {
+    std::ifstream in(std::string(MONOWHEEL_BUILD_DIR) + "/bin/package/" + atlas, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    package.Write(atlas, ss.str());
+  }
   return names;
 }
 
+// Argument: whether the UI atlas' pixels are decoded (1: a run that draws; 0: headless, as
+// the program sets it when it has no renderer).
 void BM_StartupFromLoopbackServer(benchmark::State& state) {
   eng::log::SetStderrEnabled(false);
+  eng::SpriteAtlas::SetDecodePixels(state.range(0) != 0);
   testsupport::TempDir package;
   testsupport::HttpTestServer server;
   testsupport::ScopedServerSettings to(&server);
@@ -81,8 +92,9 @@ void BM_StartupFromLoopbackServer(benchmark::State& state) {
     testsupport::TempDir data;
     eng::Folders::SetDataDir(data.path());
     testsupport::ResetGameStatics();
-    // Each launch is a new process: no connection kept from the previous one.
+    // Each launch is a new process: no connection kept from the previous one, no atlas read.
     eng::http::CloseBlockingConnection();
+    eng::ClearSpriteAtlasCache();
     int before = server.connections();
 
     auto t0 = std::chrono::steady_clock::now();
@@ -109,6 +121,7 @@ void BM_StartupFromLoopbackServer(benchmark::State& state) {
     ++iterations;
   }
   testsupport::ResetGameStatics();
+  eng::SpriteAtlas::SetDecodePixels(true);
   state.counters["files"] = FileCount;
   state.counters["tcp_connections"] = double(connections) / iterations;
   state.counters["startup_ms"] = startupSec / iterations * 1e3;
@@ -212,6 +225,9 @@ void BM_RefreshShippedFiles(benchmark::State& state) {
 BENCHMARK(BM_RefreshShippedFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 BENCHMARK(BM_StartupFromLoopbackServer)
+    ->ArgName("decode_atlas")
+    ->Arg(1)
+    ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

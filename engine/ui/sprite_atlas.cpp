@@ -28,6 +28,8 @@ Cache& TheCache() {
   return c;
 }
 
+bool gDecodePixels = true;
+
 bool ReadFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -49,16 +51,17 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& dir, const std
     return nullptr;
   }
   int w = 0, h = 0, n = 0;
-  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
-                                                int(png.size()), &w, &h, &n, 4);
-  if (!pixels) {
+  auto bytes = reinterpret_cast<const unsigned char*>(png.data());
+  unsigned char* pixels = nullptr;
+  if (gDecodePixels ? !(pixels = stbi_load_from_memory(bytes, int(png.size()), &w, &h, &n, 4))
+                    : !stbi_info_from_memory(bytes, int(png.size()), &w, &h, &n)) {
     log::Error("SpriteAtlas> " + base + ".png: " + stbi_failure_reason());
     return nullptr;
   }
   auto tex = std::make_shared<Texture>();
   tex->width = w;
   tex->height = h;
-  tex->rgba.assign(pixels, pixels + size_t(w) * h * 4);
+  if (pixels) tex->rgba.assign(pixels, pixels + size_t(w) * h * 4);
   stbi_image_free(pixels);
 
   Json j;
@@ -111,6 +114,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Find(const std::string& name) {
   c.atlases[name] = atlas;
   return atlas;
 }
+
+void SpriteAtlas::SetDecodePixels(bool decode) { gDecodePixels = decode; }
 
 SpritePtr SpriteAtlas::GetSprite(const std::string& spriteName) const {
   auto it = sprites_.find(spriteName);

@@ -33,6 +33,10 @@ public:
   static std::shared_ptr<SpriteAtlas> Load(const std::string& dir, const std::string& name);
   // An atlas of the package folder by name, loaded once and kept.
   static std::shared_ptr<SpriteAtlas> Find(const std::string& name);
+  // Whether Load decodes the pictures (it does unless told). A run that draws nothing turns
+  // it off: the sprites keep their rectangles, the size comes from the PNG's header, and the
+  // texture holds no pixels.
+  static void SetDecodePixels(bool decode);
 
   const std::string& name() const { return name_; }
   const TexturePtr& texture() const { return texture_; }

@@ -121,3 +121,30 @@ TEST_F(SpriteAtlasTest, LoadSkipsBadRectanglesAndRefusesBrokenFiles) {
   EXPECT_EQ(log->Count(eng::log::Level::Error, "SpriteAtlas>"), 3);
   fs::remove_all(dir);
 }
+
+TEST_F(SpriteAtlasTest, WithoutDecodingTheSpritesAreTheSameAndTheTextureHasNoPixels) {
+  auto decoded = eng::SpriteAtlas::Load(eng::Folders::PackageDir(), "ui_atlas");
+  eng::SpriteAtlas::SetDecodePixels(false);
+  auto bare = eng::SpriteAtlas::Load(eng::Folders::PackageDir(), "ui_atlas");
+  fs::path dir = fs::temp_directory_path() / ("mw_atlas_bare_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "c.json") << R"({"sprites": {}})";
+  std::ofstream(dir / "c.png") << "not a png";
+  EXPECT_EQ(eng::SpriteAtlas::Load(dir.string(), "c"), nullptr);
+  fs::remove_all(dir);
+  eng::SpriteAtlas::SetDecodePixels(true);
+
+  ASSERT_TRUE(decoded && bare);
+  EXPECT_TRUE(bare->texture()->rgba.empty());
+  EXPECT_EQ(bare->texture()->width, decoded->texture()->width);
+  EXPECT_EQ(bare->texture()->height, decoded->texture()->height);
+  ASSERT_EQ(bare->SpriteNames(), decoded->SpriteNames());
+  for (const std::string& n : decoded->SpriteNames()) {
+    auto a = decoded->GetSprite(n), b = bare->GetSprite(n);
+    EXPECT_EQ(a->uvMin, b->uvMin) << n;
+    EXPECT_EQ(a->uvMax, b->uvMax) << n;
+    EXPECT_EQ(a->size, b->size) << n;
+    EXPECT_EQ(a->border, b->border) << n;
+  }
+  EXPECT_EQ(log->Count(eng::log::Level::Error, "SpriteAtlas> "), 1);
+}
