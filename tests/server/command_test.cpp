@@ -216,7 +216,7 @@ TEST_F(CommandTest, AccessLogNamesCommandsButNeverEnvelopesOrTokens) {
   Player p = Register("secret-name", "secret-google-id");
   Send("DOWNLOAD_SAVE", {{"save_version", -1}}, p.id, p.token);
   Get(server.commandPort(), CommandTarget("{\"cmd\":\"NO\nSUCH\"}"));
-  std::string log = server.AccessLog();
+  std::string log = server.AccessLogOf(3);
   EXPECT_NE(log.find("REGISTER 200"), std::string::npos) << log;
   EXPECT_NE(log.find("DOWNLOAD_SAVE 200"), std::string::npos) << log;
   for (const std::string& secret :

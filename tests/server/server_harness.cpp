@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -256,6 +257,15 @@ std::vector<std::vector<std::string>> Query(const fs::path& db, const std::strin
 
 int64_t CountRows(const fs::path& db, const std::string& table) {
   return std::stoll(Query(db, "SELECT COUNT(*) FROM " + table)[0][0]);
+}
+
+std::string ServerProcess::AccessLogOf(int lines) const {
+  std::string log = AccessLog();
+  for (int i = 0; i < 500 && std::count(log.begin(), log.end(), '\n') < lines; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    log = AccessLog();
+  }
+  return log;
 }
 
 }  // namespace srvtest

@@ -38,6 +38,9 @@ public:
   std::filesystem::path db() const { return dir_ / "server.db"; }
   std::filesystem::path content() const { return dir_ / "content"; }
   std::string AccessLog() const { return ReadFile(dir_ / "access.log"); }
+  // The access log once it holds `lines` lines: its writer thread may lag the answers. As it
+  // is after five seconds otherwise.
+  std::string AccessLogOf(int lines) const;
   std::string ErrorLog() const { return ReadFile(dir_ / "error.log"); }
 
   // Sends the signal and waits for the exit; answers the exit status (-1: none in time).
