@@ -9,9 +9,9 @@ struct RequestView {
   std::string_view method;
   std::string_view target;
   std::string_view authorization;  // the Authorization header, may be empty
-  std::string_view ifNoneMatch;    // the If-None-Match header, may be empty
   std::string_view body;
-  std::string client;  // the peer's address
+  std::string client;                 // the peer's address
+  std::string_view ifNoneMatch = {};  // the If-None-Match header, may be empty
 };
 
 struct Reply {
