@@ -46,8 +46,10 @@ public:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions tell the class's table that the class has none, and the frame passes
+  // its components by from then on: an override never calls them.
+  virtual void Update() { Kinds().hasUpdate = false; }
+  virtual void LateUpdate() { Kinds().hasLateUpdate = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}

@@ -2,13 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
 glm::quat EulerDegrees(const glm::vec3& degrees) {
+  // The spinners turn by the same step every frame, one after another: the last answer is
+  // kept. A turn about one axis is the common case: a zero angle's factor is left out.
+  struct Last {
+    glm::vec3 degrees{0.0f};
+    glm::quat q{1, 0, 0, 0};
+  };
+  thread_local Last last;
+  if (std::memcmp(&last.degrees, &degrees, sizeof degrees) == 0) return last.q;
   glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  glm::quat q(1, 0, 0, 0);
+  if (r.y != 0) q = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  if (r.x != 0) q = q * glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  if (r.z != 0) q = q * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  last = {degrees, q};
+  return q;
 }
 
 glm::vec3 ToEulerDegrees(const glm::quat& q) {

@@ -1,8 +1,9 @@
 #pragma once
 // Kinds: a small number for every type the engine is asked to find (a component class, an
 // interface, a system), and for every class of object a table that answers "is it of
-// kind k?" after one dynamic_cast per class and kind. The frame asks for the same kinds of
-// the same classes again and again; a cast walks the class tree and compares type names.
+// kind k?" after one dynamic_cast per class and kind, and which per-frame calls it has. The frame
+// asks for the same kinds of the same classes again and again; a cast walks the class tree and
+// compares type names.
 #include <cstdint>
 #include <typeinfo>
 #include <vector>
@@ -25,6 +26,11 @@ class KindTable {
 public:
   // The table of a class, made on first use; never freed (classes live for the process).
   static KindTable& Of(const std::type_info& type);
+
+  // Whether the class has a per-frame call of its own, as far as is known: the base class's
+  // empty versions clear these when they run.
+  bool hasUpdate = true;
+  bool hasLateUpdate = true;
 
   // Whether the class is of the kind; `test` (a cast of an object of this class) is asked
   // the first time only.

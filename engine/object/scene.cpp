@@ -18,6 +18,8 @@ Scene::Scene(std::string name) : name_(std::move(name)) {}
 Scene::~Scene() {
   // Objects still here are torn down without callbacks; Unload ran them already.
   components_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   graveyardComponents_.clear();
   graveyardObjects_.clear();
   for (auto& o : objects_)
@@ -37,6 +39,8 @@ void Scene::Register(Component& c) { List(c); }
 void Scene::List(Component& c) {
   c.slot_ = components_.size();
   components_.push_back(&c);
+  if (c.Kinds().hasUpdate) updaters_.push_back(&c);
+  if (c.Kinds().hasLateUpdate) lateUpdaters_.push_back(&c);
   for (KindList& list : kinds_)
     if (list.as)
       if (void* t = list.as(c)) list.items.emplace_back(&c, t);
@@ -83,21 +87,26 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
-    SafeCall([&] { return What("Update", *c); }, [&] { c->Update(); });
-  }
+  RunPhase(updaters_, &KindTable::hasUpdate, "Update", &Component::Update);
 }
 
 void Scene::RunLateUpdates() {
-  size_t n = components_.size();
+  RunPhase(lateUpdaters_, &KindTable::hasLateUpdate, "LateUpdate", &Component::LateUpdate);
+}
+
+void Scene::RunPhase(std::vector<Component*>& list, bool KindTable::*has, const char* phase,
+                     void (Component::*call)()) {
+  // Components added by a call wait for the next frame; they stay behind the kept ones.
+  const size_t n = list.size();
+  size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
-    SafeCall([&] { return What("LateUpdate", *c); }, [&] { c->LateUpdate(); });
+    Component* c = list[i];
+    if (!(c->Kinds().*has)) continue;  // its class has no such call: dropped for good
+    list[kept++] = c;
+    if (!c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    SafeCall([&] { return What(phase, *c); }, [&] { (c->*call)(); });
   }
+  list.erase(list.begin() + std::ptrdiff_t(kept), list.begin() + std::ptrdiff_t(n));
 }
 
 void Scene::ForEachActive(const std::function<void(Component&)>& fn) {
@@ -131,14 +140,14 @@ void Scene::MarkDestroy(SceneObject& obj) {
 void Scene::Destroy(SceneObject& obj) {
   if (obj.destroyPending_ || !obj.IsAlive()) return;
   // Disabled now so it takes no further part in the frame; freed at the frame's end.
-  pendingDestroy_.push_back(ObjectRef(&obj));
+  pendingDestroy_.push_back({ObjectRef(&obj), true});
   MarkDestroy(obj);
 }
 
 void Scene::Destroy(Component& c) {
   if (c.destroyPending_ || !c.IsAlive()) return;
   c.destroyPending_ = true;
-  pendingDestroy_.push_back(ObjectRef(&c));
+  pendingDestroy_.push_back({ObjectRef(&c), false});
 }
 
 void Scene::DestroyImmediate(SceneObject& obj) {
@@ -200,15 +209,15 @@ void Scene::DestroyNow(SceneObject& obj) {
 void Scene::FlushDestroys() {
   // OnDestroy handlers may destroy more; keep going until the queue is empty.
   while (!pendingDestroy_.empty()) {
-    std::vector<ObjectRef> batch;
+    std::vector<PendingDestroy> batch;
     batch.swap(pendingDestroy_);
-    for (auto& r : batch) {
-      Object* o = r.Get();
+    for (auto& [ref, isObject] : batch) {
+      Object* o = ref.Get();
       if (!o) continue;
-      if (auto* so = dynamic_cast<SceneObject*>(o))
-        DestroyNow(*so);
-      else if (auto* c = dynamic_cast<Component*>(o))
-        DestroyNow(*c);
+      if (isObject)
+        DestroyNow(static_cast<SceneObject&>(*o));
+      else
+        DestroyNow(static_cast<Component&>(*o));
     }
   }
   // Compacted while the destroyed are still in memory: the lists test each one's place.
@@ -226,6 +235,8 @@ void Scene::Compact() {
     std::erase_if(list.items, [&](const auto& entry) { return unlisted(entry.first); });
   std::erase(objects_, nullptr);
   std::erase_if(pendingStart_, unlisted);
+  std::erase_if(updaters_, unlisted);
+  std::erase_if(lateUpdaters_, unlisted);
 }
 
 void Scene::DontDestroyOnLoad(SceneObject& obj) {

@@ -94,6 +94,8 @@ private:
   }
   void List(Component& c);
   void Unlist(Component& c);
+  void RunPhase(std::vector<Component*>& list, bool KindTable::*has, const char* phase,
+                void (Component::*call)());
 
   void DestroyNow(SceneObject& obj);
   void DestroyNow(Component& c);
@@ -103,8 +105,17 @@ private:
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
+  // The components of the Update and the LateUpdate phase, in the same order: those whose
+  // class has the call, as far as is known.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStart_;
-  std::vector<ObjectRef> pendingDestroy_;
+  // An object or a component, with what it is.
+  struct PendingDestroy {
+    ObjectRef ref;
+    bool isObject;
+  };
+  std::vector<PendingDestroy> pendingDestroy_;
   // Objects destroyed during the frame; freed at its end so a running call never loses `this`.
   std::vector<std::unique_ptr<SceneObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;

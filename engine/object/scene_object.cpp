@@ -9,33 +9,44 @@ SceneObject::SceneObject(Scene& scene, std::string n)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->sceneObject().active_) return false;
-  return true;
-}
-
 void SceneObject::SetActive(bool on) {
   if (on == active_) return;
-  bool was = activeInHierarchy();
   active_ = on;
-  PropagateActive(was);
+  RefreshActive(true);
 }
 
-void SceneObject::PropagateActive(bool wasActive) {
-  bool now = activeInHierarchy();
-  if (now == wasActive || destroyPending_) return;
-  for (auto& c : components_) {
-    if (!c->enabled_ || c->destroyPending_) continue;
-    if (now)
-      scene_->ComponentActivated(*c);
-    else
-      scene_->ComponentDeactivated(*c);
+void SceneObject::RefreshActive(bool notify) {
+  // Every flag below is set before any component hears of the change, so what they look
+  // at is already true; then they are told parents first, as long as the flag holds.
+  std::vector<SceneObject*> flipped;
+  Reflag(notify, flipped);
+  if (flipped.empty()) return;
+  // All flipped one way: a parent's flag can only take its children's the same way.
+  const bool now = flipped.front()->activeInHierarchy_;
+  for (SceneObject* o : flipped) {
+    // A callback may add or destroy components: only those there now are told.
+    const size_t n = o->components_.size();
+    for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
+      if (o->destroyPending_ || o->activeInHierarchy_ != now) break;
+      Component& c = *o->components_[i];
+      if (!c.enabled_ || c.destroyPending_) continue;
+      if (now)
+        scene_->ComponentActivated(c);
+      else
+        scene_->ComponentDeactivated(c);
+    }
   }
-  for (Transform* child : transform_.children()) {
-    SceneObject& o = child->sceneObject();
-    o.PropagateActive(wasActive && o.active_);
-  }
+}
+
+void SceneObject::Reflag(bool notify, std::vector<SceneObject*>& flipped) {
+  const Transform* parent = transform_.parent();
+  bool now = active_ && (!parent || parent->sceneObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // Nothing is called below an object that is being destroyed.
+  notify = notify && !destroyPending_;
+  if (notify) flipped.push_back(this);
+  for (Transform* child : transform_.children()) child->sceneObject().Reflag(notify, flipped);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {

@@ -24,7 +24,8 @@ public:
   Scene& scene() const { return *scene_; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Active, and so is every object above it (kept up to date as flags and parents change).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   bool destroyPending() const { return destroyPending_; }
 
@@ -54,12 +55,18 @@ public:
 
 private:
   friend class Scene;
+  friend class Transform;
   void Attach(std::unique_ptr<Component> c);
-  void PropagateActive(bool wasActive);
+  // Takes activeInHierarchy from the parent again, down the tree as far as it changes.
+  // `notify`: components are activated or deactivated where it flips (SetActive); a new
+  // parent changes it without their callbacks, as it always has.
+  void RefreshActive(bool notify);
+  void Reflag(bool notify, std::vector<SceneObject*>& flipped);
 
   Scene* scene_;
   Transform transform_;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool dontDestroyOnLoad_ = false;
   std::vector<std::unique_ptr<Component>> components_;

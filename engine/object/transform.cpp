@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/object/euler.h"
+#include "engine/object/scene_object.h"
 
 namespace eng {
 namespace {
@@ -21,7 +22,10 @@ uint64_t NextStamp() {
 
 Transform::~Transform() {
   Detach();
-  for (Transform* c : children_) c->parent_ = nullptr;
+  for (Transform* c : children_) {
+    c->parent_ = nullptr;
+    c->owner_->RefreshActive(false);
+  }
 }
 
 void Transform::Detach() {
@@ -39,6 +43,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   parent_ = parent;
   cache_.stamp = 0;
   if (parent_) parent_->children_.push_back(this);
+  owner_->RefreshActive(false);
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);

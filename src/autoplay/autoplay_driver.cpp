@@ -36,6 +36,15 @@ bool AutoplayDriver::PlanDue(const Stage& stage, float x, float z) const {
   return route_.endZ + (z - planZ_) >= route_.unseenZ;
 }
 
+PlayerMover* AutoplayDriver::Bot(IPlayerModel* model) {
+  // A new round's player may take the place of the last: a dead handle is looked up again.
+  if (model != botModel_ || !bot_) {
+    botModel_ = model;
+    bot_ = dynamic_cast<PlayerMover*>(model);
+  }
+  return bot_.Get();
+}
+
 void AutoplayDriver::Reset() {
   down_ = liftNext_ = false;
   frame_ = 0;
@@ -63,7 +72,7 @@ void AutoplayDriver::OnPlatformEvents(eng::Engine& engine) {
     down_ = true;
     return;
   }
-  auto* bot = dynamic_cast<PlayerMover*>(ctx->PlayerModel.Get());
+  PlayerMover* bot = Bot(ctx->PlayerModel.Get());
   Stage* stage = ctx->CurrStage.get();
   if (!bot || !stage || bot->mul <= 0 || bot->isFrozen()) return;
   float dt = GSV::DTIME();

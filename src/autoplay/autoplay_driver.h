@@ -6,8 +6,11 @@
 #include <cstdint>
 
 #include "engine/core/engine_system.h"
+#include "engine/object/object.h"
 #include "src/autoplay/route_planner.h"
 
+class IPlayerModel;
+class PlayerMover;
 class Stage;
 
 class AutoplayDriver : public eng::EngineSystem {
@@ -39,11 +42,15 @@ private:
     friend bool operator==(const Window&, const Window&) = default;
   };
   static Window WindowOf(const Stage& stage);
+  // The round's robot, looked up again only when the round's player changes.
+  PlayerMover* Bot(IPlayerModel* model);
   void Reset();
   // A plan is made again when the live window changed, the robot is off the route or an
   // item the plan could not see comes within the planner's reach; and after a while.
   bool PlanDue(const Stage& stage, float x, float z) const;
 
+  IPlayerModel* botModel_ = nullptr;
+  eng::Ref<PlayerMover> bot_;
   RoutePlanner planner_;
   RoutePlanner::Route route_;
   Window window_;

@@ -300,3 +300,83 @@ TEST_F(LifecycleTest, ApplicationPauseReachesActiveComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+// What activeInHierarchy answers, walked up the chain afresh.
+bool ActiveUpTheChain(const eng::SceneObject& o) {
+  for (const eng::Transform* t = &o.transform(); t; t = t->parent())
+    if (!t->sceneObject().activeSelf()) return false;
+  return true;
+}
+
+// The flag is kept, not walked: it must follow every SetActive and every change of parent
+// anywhere above, and a component's Update runs exactly while its object is active.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsAndParents) {
+  BootEmpty();
+  eng::SceneObject& a = scene().CreateObject("a");
+  eng::SceneObject& b = scene().CreateObject("b", &a);
+  eng::SceneObject& c = scene().CreateObject("c", &b);
+  eng::SceneObject& d = scene().CreateObject("d");
+  c.AddComponent<Recorder>(calls, "c");
+  std::vector<eng::SceneObject*> all{&a, &b, &c, &d};
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"a off", [&] { a.SetActive(false); }},
+      {"c off under a", [&] { c.SetActive(false); }},
+      {"a on, c still off", [&] { a.SetActive(true); }},
+      {"c on", [&] { c.SetActive(true); }},
+      {"d off", [&] { d.SetActive(false); }},
+      {"b moves under d", [&] { b.transform().SetParent(&d.transform()); }},
+      {"d on", [&] { d.SetActive(true); }},
+      {"b off", [&] { b.SetActive(false); }},
+      {"c moves to the root", [&] { c.transform().SetParent(nullptr); }},
+      {"c moves under b", [&] { c.transform().SetParent(&b.transform()); }},
+      {"b on", [&] { b.SetActive(true); }},
+  };
+  Frames(1);
+  for (const auto& [what, step] : steps) {
+    step();
+    for (eng::SceneObject* o : all)
+      EXPECT_EQ(o->activeInHierarchy(), ActiveUpTheChain(*o)) << what << ": " << o->name;
+    Take();
+    Frames(1);
+    bool updated = false;
+    for (const std::string& call : Take()) updated = updated || call == "c.Update";
+    EXPECT_EQ(updated, ActiveUpTheChain(c)) << what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct Quiet : eng::Component {};
+struct Loud : Quiet {
+  int updates = 0, lateUpdates = 0;
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++lateUpdates; }
+};
+struct HalfLoud : Quiet {
+  int lateUpdates = 0;
+  void LateUpdate() override { ++lateUpdates; }
+};
+
+// A class without a per-frame call of its own is passed by once the frame has found out;
+// what it learns holds for that class only, not for classes made from it.
+TEST_F(LifecycleTest, ClassesWithoutAnUpdateArePassedByAndTheirSubclassesAreNot) {
+  BootEmpty();
+  scene().CreateObject("quiet").AddComponent<Quiet>();
+  Frames(2);
+  auto& loud = scene().CreateObject("loud").AddComponent<Loud>();
+  auto& half = scene().CreateObject("half").AddComponent<HalfLoud>();
+  Frames(3);
+  EXPECT_EQ(loud.updates, 3);
+  EXPECT_EQ(loud.lateUpdates, 3);
+  EXPECT_EQ(half.lateUpdates, 3);
+  // The same class on a new object: still called.
+  auto& again = scene().CreateObject("again").AddComponent<HalfLoud>();
+  Frames(1);
+  EXPECT_EQ(again.lateUpdates, 1);
+}
+
+}  // namespace
