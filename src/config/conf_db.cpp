@@ -148,7 +148,7 @@ void ConfDB::LoadSave() {
 }
 
 void ConfDB::SaveStat(bool send2server) {
-  stat.ver += 1;
+  stat.ver = UserStatInfo::CountUp(stat.ver);
   FilesTool::SaveFile(SaveFileName, eng::WriteRecord(stat, true) + "\n");
   if (GSV::USER_ID != 0 && send2server && uploadStat) uploadStat();
 }

@@ -39,7 +39,7 @@ public:
   static inline std::function<void()> uploadStat;
   // The record of a new player: defaults, this build's version and the display name.
   static UserStatInfo NewRecord();
-  static void IncEnterEditor() { stat.run_editor += 1; }
+  static void IncEnterEditor() { stat.run_editor = UserStatInfo::CountUp(stat.run_editor); }
 
   // Forgets everything loaded (tests, and a fresh process state).
   static void Reset();

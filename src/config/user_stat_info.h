@@ -2,10 +2,18 @@
 // The player's save record, "save_file.json". Field order is the file's key order; every
 // field is always written, and absent keys read as these defaults, so older files load.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 struct UserStatInfo {
+  // A count of the record plus `by` (0 or more). The file may hold any number its field
+  // holds, so a count at the top of the range stays there instead of overflowing.
+  static int32_t CountUp(int32_t count, int32_t by = 1) {
+    constexpr int32_t Top = std::numeric_limits<int32_t>::max();
+    return by > 0 && count > Top - by ? Top : count + by;
+  }
+
   // Result of one stage.
   struct SMapRes {
     int64_t id = 0;  // the stage's map id

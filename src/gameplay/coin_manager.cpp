@@ -46,9 +46,9 @@ void CoinManager::Award() {
 void CoinManager::Save() {
   if (StageManager::stageID != 0)
     if (auto* res = StageManager::FindStageStat(StageManager::stageID)) {
-      res->is_complete += 1;
+      res->is_complete = UserStatInfo::CountUp(res->is_complete);
       res->max_coin = std::max(res->max_coin, printCount_);
     }
-  ConfDB::stat.total_coins += printCount_;
+  ConfDB::stat.total_coins = UserStatInfo::CountUp(ConfDB::stat.total_coins, printCount_);
   ConfDB::SaveStat(true);
 }

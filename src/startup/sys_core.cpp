@@ -112,7 +112,7 @@ void SysCore::Init() {
   // player's, and writing it would erase theirs.
   if (ConfDB::isSaveLoaded) {
     ConfDB::stat.cfg_version = 0;
-    ConfDB::stat.run_app += 1;
+    ConfDB::stat.run_app = UserStatInfo::CountUp(ConfDB::stat.run_app);
     ConfDB::SaveStat(true);
   } else {
     eng::log::Error("NetCore> the save was not read, so the run is not counted");

@@ -191,6 +191,19 @@ TEST_F(ConfDBTest, RecordWithoutNewerFieldsLoadsWithDefaults) {
   EXPECT_EQ(log->Count(eng::log::Level::Error, ""), 0);
 }
 
+TEST_F(ConfDBTest, CountsAtTheTopOfTheirRangeStayThere) {
+  folders.data.Write("save_file.json", R"({"ver": 2147483647, "run_editor": 2147483646})");
+  ConfDB::LoadConfigsAndSave();
+  ConfDB::IncEnterEditor();
+  ConfDB::IncEnterEditor();
+  ConfDB::SaveStat(false);
+  eng::Json file = eng::Json::parse(folders.data.Read("save_file.json"));
+  EXPECT_EQ(file["ver"], 2147483647);
+  EXPECT_EQ(file["run_editor"], 2147483647);
+  EXPECT_EQ(UserStatInfo::CountUp(2147483640, 100), 2147483647);
+  EXPECT_EQ(UserStatInfo::CountUp(5, 0), 5);
+}
+
 TEST_F(ConfDBTest, EmptyBundleListIsAnErrorAfterTheConfigIsMarkedLoaded) {
   folders.data.Write("save_file.json", "{}");
   folders.data.Write("bundle.json", R"({"bundles": []})");
