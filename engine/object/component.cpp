@@ -8,10 +8,6 @@ namespace eng {
 Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_ && owner_->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;

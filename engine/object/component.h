@@ -25,7 +25,7 @@ public:
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && ownerActive_; }
 
   // This component as a T (a class of component or an interface), or nullptr: what a
   // dynamic_cast answers, with the cast made once per class of component and T.
@@ -70,6 +70,9 @@ private:
   // Place in the scene's component list, or Unlisted.
   size_t slot_ = Unlisted;
   bool enabled_ = true;
+  // The owner's activeInHierarchy, copied here when it changes: the frame asks every
+  // component, and this way it reads the component alone.
+  bool ownerActive_ = false;
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;

@@ -46,6 +46,7 @@ public:
   template <class T>
   std::vector<T*> FindAll() const {
     std::vector<T*> out;
+    out.reserve(Candidates<T>().size());
     for (const auto& [c, t] : Candidates<T>())
       if (!c->destroyPending_ && c->isActiveAndEnabled()) out.push_back(static_cast<T*>(t));
     return out;

@@ -43,6 +43,7 @@ void SceneObject::Reflag(bool notify, std::vector<SceneObject*>& flipped) {
   bool now = active_ && (!parent || parent->sceneObject().activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (auto& c : components_) c->ownerActive_ = now;
   // Nothing is called below an object that is being destroyed.
   notify = notify && !destroyPending_;
   if (notify) flipped.push_back(this);
@@ -53,6 +54,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   ref.Kinds();  // the object is whole now
+  ref.ownerActive_ = activeInHierarchy_;
   components_.push_back(std::move(c));
   scene_->Register(ref);
   if (activeInHierarchy()) scene_->ComponentActivated(ref);

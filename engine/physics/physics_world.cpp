@@ -10,12 +10,6 @@
 namespace eng {
 namespace {
 
-struct Entry {
-  Collider* c;
-  WorldShape shape;
-  Bounds bounds;
-};
-
 bool SamePair(const Collider* a, const Collider* b, const Collider* c, const Collider* d) {
   return a == c && b == d;
 }
@@ -51,17 +45,22 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
 }
 
 void PhysicsWorld::FindContacts(Scene& scene, std::vector<Pair>& now) {
-  std::vector<Entry> live;
-  for (Collider* c : scene.FindAll<Collider>()) {
+  std::vector<Collider*> colliders = scene.FindAll<Collider>();
+  live_.clear();
+  live_.reserve(colliders.size());
+  for (Collider* c : colliders) {
     WorldShape s = c->GetWorldShape();
-    live.push_back({c, s, BoundsOf(s)});
+    live_.push_back({c, s, BoundsOf(s)});
   }
-  std::sort(live.begin(), live.end(),
-            [](const Entry& x, const Entry& y) { return x.bounds.min.z < y.bounds.min.z; });
-  for (size_t i = 0; i < live.size(); ++i) {
-    const Entry& x = live[i];
-    for (size_t j = i + 1; j < live.size() && live[j].bounds.min.z <= x.bounds.max.z; ++j) {
-      const Entry& y = live[j];
+  // The entries stay in place; their numbers are sorted by where they begin along z.
+  byZ_.resize(live_.size());
+  for (uint32_t i = 0; i < byZ_.size(); ++i) byZ_[i] = i;
+  std::sort(byZ_.begin(), byZ_.end(),
+            [&](uint32_t x, uint32_t y) { return live_[x].bounds.min.z < live_[y].bounds.min.z; });
+  for (size_t i = 0; i < byZ_.size(); ++i) {
+    const Entry& x = live_[byZ_[i]];
+    for (size_t j = i + 1; j < byZ_.size() && live_[byZ_[j]].bounds.min.z <= x.bounds.max.z; ++j) {
+      const Entry& y = live_[byZ_[j]];
       if (!x.c->isTrigger && !y.c->isTrigger) continue;
       if (&x.c->sceneObject() == &y.c->sceneObject()) continue;
       if (!x.bounds.Intersects(y.bounds) || !Overlaps(x.shape, y.shape)) continue;

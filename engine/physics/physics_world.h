@@ -4,6 +4,7 @@
 // at least one side is a trigger; it reports once per overlap start, and again only after
 // the two have separated (or one was disabled) and overlap anew. The live collider count is
 // small, so a sorted sweep along z finds the candidate pairs.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -32,10 +33,18 @@ private:
     const Collider* ka;  // the pair's key: the two colliders ordered by address
     const Collider* kb;
   };
+  struct Entry {
+    Collider* c;
+    WorldShape shape;
+    Bounds bounds;
+  };
   void FindContacts(Scene& scene, std::vector<Pair>& now);
   void Notify(Collider& self, Collider& other);
 
   std::vector<Pair> touching_;
+  // The sweep's lists, kept from step to step so that a step allocates nothing for them.
+  std::vector<Entry> live_;
+  std::vector<uint32_t> byZ_;
 };
 
 }  // namespace eng

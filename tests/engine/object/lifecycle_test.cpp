@@ -318,7 +318,7 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsAndParents) {
   eng::SceneObject& b = scene().CreateObject("b", &a);
   eng::SceneObject& c = scene().CreateObject("c", &b);
   eng::SceneObject& d = scene().CreateObject("d");
-  c.AddComponent<Recorder>(calls, "c");
+  Recorder& onC = c.AddComponent<Recorder>(calls, "c");
   std::vector<eng::SceneObject*> all{&a, &b, &c, &d};
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"a off", [&] { a.SetActive(false); }},
@@ -338,6 +338,7 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsAndParents) {
     step();
     for (eng::SceneObject* o : all)
       EXPECT_EQ(o->activeInHierarchy(), ActiveUpTheChain(*o)) << what << ": " << o->name;
+    EXPECT_EQ(onC.isActiveAndEnabled(), ActiveUpTheChain(c)) << what;
     Take();
     Frames(1);
     bool updated = false;
