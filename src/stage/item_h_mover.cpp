@@ -12,6 +12,13 @@
 #include "src/core/g.h"
 #include "src/stage/item_handler.h"
 
+namespace {
+
+// The longest period in frames a long long counts with room to spare.
+constexpr double MaxPeriodTicks = 1e18;
+
+}  // namespace
+
 void ItemHMover::Start() {
   if (stolb)
     stolb->transform().localRotation =
@@ -41,10 +48,13 @@ void ItemHMover::Init(const eng::Json& param) {
     }
   }
 
-  // A speed of 0 (a broken level) stands still instead of dividing by zero.
+  // A speed of 0 (a broken level) stands still instead of dividing by zero; one so small
+  // that its period in frames is no count at all (1e-30: 2e32 frames, or infinite) keeps
+  // no phase instead of overflowing the count.
   float dt = GSV::DTIME();
   mPeriodSec = mDir != 0 ? (mMaxX - mMinX) * 2.0f / std::fabs(mDir) : 0.0f;
-  mPeriodTick = (mDir != 0 && dt > 0) ? static_cast<long long>(std::floor(mPeriodSec / dt)) : 0;
+  double ticks = mDir != 0 && dt > 0 ? std::floor(double(mPeriodSec) / dt) : 0.0;
+  mPeriodTick = ticks < MaxPeriodTicks ? static_cast<long long>(ticks) : 0;
   // The phase follows the global frame count, so a mover made again when its section
   // comes back is where it would have been.
   if (mPeriodTick > 0)

@@ -82,6 +82,14 @@ TEST_F(MapItems, MoverRunsThreeUnitsASecondAndTurnsAtTheRoadEdges) {
   EXPECT_NEAR(m.sceneObject().transform().position().x, m.mCurPoint, 1e-5f);
 }
 
+TEST_F(MapItems, MoverTooSlowToCountItsPeriodKeepsNoPhase) {
+  Frames(5);
+  for (const char* data : {"[1, 30, 1e-30]", "[1, 30, 1e-45]", "[1, 30, -1e-38]"}) {
+    auto& m = Make<ItemHMover>("SPIKE_STICK", "BLOCK", data);
+    EXPECT_EQ(m.mPeriodTick, 0) << data;
+  }
+}
+
 TEST_F(MapItems, MoverMadeAgainLaterIsInPhaseWithOneThatStayed) {
   auto& stayed = Make<ItemHMover>("SPIKE_STICK", "BLOCK", "[1, 30, -2]");
   Frames(37);
