@@ -30,6 +30,7 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
+  o.slot_ = objects_.size() - 1;
   if (parent) o.transform().SetParent(&parent->transform());
   return o;
 }
@@ -178,11 +179,21 @@ void Scene::DestroyNow(Component& c) {
   }
 }
 
-void Scene::DestroyNow(SceneObject& obj) {
+void Scene::DestroyNow(SceneObject& obj) { DestroyTree(obj, false); }
+
+void Scene::DestroyTree(SceneObject& obj, bool parentGoesToo) {
   obj.destroyPending_ = true;
   std::vector<Transform*> kids = obj.transform().children();
   for (Transform* k : kids)
-    if (k->sceneObject().IsAlive()) DestroyNow(k->sceneObject());
+    if (k->sceneObject().IsAlive()) DestroyTree(k->sceneObject(), true);
+  // The children let go of this one all at once: one by one, each would search the list.
+  std::vector<Transform*> left;
+  left.swap(obj.transform().children_);
+  for (Transform* k : left) {
+    k->parent_ = nullptr;
+    // One made during the teardown lives on, at the root.
+    if (k->sceneObject().IsAlive()) k->sceneObject().RefreshActive(false);
+  }
   for (auto& c : obj.components_) {
     c->destroyPending_ = true;
     if (c->onEnableCalled_) {
@@ -196,14 +207,11 @@ void Scene::DestroyNow(SceneObject& obj) {
     Unlist(*c);
   }
   obj.Kill();
-  obj.transform().SetParent(nullptr);
+  // Under a parent that is being destroyed, the parent lets go (above).
+  if (!parentGoesToo) obj.transform().SetParent(nullptr);
   needsCompact_ = true;
-  for (auto& slot : objects_) {
-    if (slot.get() == &obj) {
-      graveyardObjects_.push_back(std::move(slot));
-      break;
-    }
-  }
+  if (obj.slot_ < objects_.size() && objects_[obj.slot_].get() == &obj)
+    graveyardObjects_.push_back(std::move(objects_[obj.slot_]));
 }
 
 void Scene::FlushDestroys() {
@@ -234,6 +242,7 @@ void Scene::Compact() {
   for (KindList& list : kinds_)
     std::erase_if(list.items, [&](const auto& entry) { return unlisted(entry.first); });
   std::erase(objects_, nullptr);
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
   std::erase_if(pendingStart_, unlisted);
   std::erase_if(updaters_, unlisted);
   std::erase_if(lateUpdaters_, unlisted);
@@ -257,8 +266,9 @@ std::vector<std::unique_ptr<SceneObject>> Scene::Unload() {
     for (Transform* t : o.transform().children()) collect(t->sceneObject());
   };
   for (SceneObject* r : keepRoots) collect(*r);
+  std::sort(keepAll.begin(), keepAll.end());
   for (auto& slot : objects_) {
-    if (slot && std::find(keepAll.begin(), keepAll.end(), slot.get()) != keepAll.end()) {
+    if (slot && std::binary_search(keepAll.begin(), keepAll.end(), slot.get())) {
       for (auto& c : slot->components_) Unlist(*c);
       keep.push_back(std::move(slot));
     }
@@ -278,6 +288,7 @@ void Scene::Adopt(std::unique_ptr<SceneObject> obj) {
     List(*c);
     if (c->isActiveAndEnabled() && !c->started_) pendingStart_.push_back(c.get());
   }
+  obj->slot_ = objects_.size();
   objects_.push_back(std::move(obj));
 }
 

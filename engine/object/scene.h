@@ -99,6 +99,8 @@ private:
                 void (Component::*call)());
 
   void DestroyNow(SceneObject& obj);
+  // Children first; `parentGoesToo`: the parent is destroyed in the same call.
+  void DestroyTree(SceneObject& obj, bool parentGoesToo);
   void DestroyNow(Component& c);
   void MarkDestroy(SceneObject& obj);
   void Compact();

@@ -64,6 +64,8 @@ private:
   void Reflag(bool notify, std::vector<SceneObject*>& flipped);
 
   Scene* scene_;
+  // Place in the scene's object list (kept by the scene).
+  size_t slot_ = 0;
   Transform transform_;
   bool active_ = true;
   bool activeInHierarchy_ = true;

@@ -49,6 +49,7 @@ public:
   void Rotate(const glm::vec3& eulerDegrees);
 
 private:
+  friend class Scene;  // lets a destroyed tree's children go all at once
   struct Pose {
     glm::vec3 position;
     glm::quat rotation;

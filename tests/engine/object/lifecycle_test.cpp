@@ -381,3 +381,43 @@ TEST_F(LifecycleTest, ClassesWithoutAnUpdateArePassedByAndTheirSubclassesAreNot)
 }
 
 }  // namespace
+
+namespace {
+
+struct OnDestroyHook : eng::Component {
+  std::function<void()> hook;
+  void OnDestroy() override {
+    if (hook) hook();
+  }
+};
+
+// A tree destroyed at once leaves its parent's other children in order, and one made
+// under it while it is torn down lives on at the root, active, with its component awake.
+TEST_F(LifecycleTest, DestroyingASubtreeKeepsTheRestAndWhatItsTeardownMade) {
+  BootEmpty();
+  eng::SceneObject& top = scene().CreateObject("top");
+  eng::SceneObject& a = scene().CreateObject("a", &top);
+  eng::SceneObject& b = scene().CreateObject("b", &top);
+  eng::SceneObject& c = scene().CreateObject("c", &top);
+  for (int i = 0; i < 3; ++i) scene().CreateObject("leaf", &a);
+  eng::SceneObject* born = nullptr;
+  scene().CreateObject("maker", &a).AddComponent<OnDestroyHook>().hook = [&] {
+    born = &scene().CreateObject("born", &a);
+    born->AddComponent<Recorder>(calls, "born");
+  };
+  Frames(1);
+  Take();
+  scene().DestroyImmediate(a);
+  EXPECT_EQ(top.transform().children(),
+            (std::vector<eng::Transform*>{&b.transform(), &c.transform()}));
+  ASSERT_NE(born, nullptr);
+  EXPECT_TRUE(born->IsAlive());
+  EXPECT_EQ(born->transform().parent(), nullptr);
+  EXPECT_TRUE(born->activeInHierarchy());
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("born.Awake", "born.OnEnable", "born.Start", "born.Update",
+                                  "born.LateUpdate"));
+  EXPECT_EQ(scene().objectCount(), 4u);
+}
+
+}  // namespace
