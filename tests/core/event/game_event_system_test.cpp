@@ -70,14 +70,18 @@ TEST_F(EngineTest, EveIsOneSystemForTheWholeProcess) {
   first.OnPlayerKilled.FireEvent(nullptr);
   EXPECT_EQ(killed, 1);
 
-  // Subscriptions of a scene die with it although the channels live on.
+  // Subscriptions of a scene die with it although the channels live on: never called
+  // again, and gone once the channel's subscriptions change.
   scene().DestroyImmediate(*scene().Find("o"));
   first.OnBossRecieveDamage.FireEvent(payload);
-  EXPECT_EQ(seen.size(), 2u);
-  EXPECT_TRUE(first.OnBossRecieveDamage.actList.empty());
-  EXPECT_TRUE(first.OnPlayerKilled.actList.size() == 1u);
   first.OnPlayerKilled.FireEvent(nullptr);
-  EXPECT_TRUE(first.OnPlayerKilled.actList.empty());
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(killed, 1);
+  eng::ObjectRef next(&scene().CreateObject("next"));
+  first.OnPlayerKilled.AddListener(next, [&](EmtyDataPtr) { killed += 100; });
+  EXPECT_EQ(first.OnPlayerKilled.size(), 1u);
+  first.OnPlayerKilled.FireEvent(nullptr);
+  EXPECT_EQ(killed, 101);
 }
 
 }  // namespace

@@ -47,12 +47,13 @@ TEST_F(EventHandlerTest, SubscriptionsAreCalledInOrderAndDuplicatesKeptOnce) {
   channel.AddListener(o1, Of(b));
   channel.AddListener(o1, Of(a));  // same owner and handler: nothing added
   channel.AddListener(o2, Of(a));  // other owner: a second entry
-  EXPECT_EQ(channel.actList.size(), 3u);
+  EXPECT_EQ(channel.size(), 3u);
   channel.FireEvent(1);
   EXPECT_THAT(gCalls, ElementsAre("a1", "b1", "a1"));
 }
 
-TEST_F(EventHandlerTest, DeadOwnersAreDroppedByTheNextFireWithoutBeingCalled) {
+// No fire pays for the purge: the dead are passed by, and dropped by the next change.
+TEST_F(EventHandlerTest, DeadOwnersAreNotCalledAndGoWithTheNextSubscription) {
   struct Case {
     const char* what;
     bool emptyOwner;
@@ -67,10 +68,21 @@ TEST_F(EventHandlerTest, DeadOwnersAreDroppedByTheNextFireWithoutBeingCalled) {
     ch.AddListener(dead, Of(b));
     ch.AddListener(live, Of(c));
     if (!k.emptyOwner) Kill(dead);
-    EXPECT_EQ(ch.actList.size(), 3u) << k.what;  // kept until the channel fires
     ch.FireEvent(2);
     EXPECT_THAT(gCalls, ElementsAre("a2", "c2")) << k.what;
-    EXPECT_EQ(ch.actList.size(), 2u) << k.what;
+    // Kept until the subscriptions change: an empty owner went with c's subscription.
+    EXPECT_EQ(ch.size(), k.emptyOwner ? 2u : 3u) << k.what;
+    ch.AddListener(live, Of(b));
+    EXPECT_EQ(ch.size(), 3u) << k.what;
+    gCalls.clear();
+    ch.FireEvent(3);
+    EXPECT_THAT(gCalls, ElementsAre("a3", "c3", "b3")) << k.what;
+    // A cancellation purges too.
+    eng::ObjectRef other = Owner();
+    ch.AddListener(other, Of(a));
+    Kill(other);
+    ch.RemoveListener(live, Of(b));
+    EXPECT_EQ(ch.size(), 2u) << k.what;
   }
 }
 
@@ -88,7 +100,7 @@ TEST_F(EventHandlerTest, RemoveListenerCancelsAndANewSubscriptionRunsOnce) {
   channel.AddListener(o, Of(a));
   channel.FireEvent(2);
   EXPECT_THAT(gCalls, ElementsAre("a2", "a2"));
-  EXPECT_EQ(channel.actList.size(), 2u);
+  EXPECT_EQ(channel.size(), 2u);
 }
 
 TEST_F(EventHandlerTest, SubscriptionMadeDuringAFireJoinsFromTheNextFire) {
@@ -121,7 +133,8 @@ TEST_F(EventHandlerTest, ChangesToLaterEntriesDuringAFire) {
   gCalls.clear();
   channel.FireEvent(2);
   EXPECT_THAT(gCalls, ElementsAre("first2"));
-  EXPECT_EQ(channel.actList.size(), 1u);
+  channel.RemoveListener(o2);  // a change: the cancelled and the destroyed go
+  EXPECT_EQ(channel.size(), 1u);
 }
 
 TEST_F(EventHandlerTest, HandlerErrorEndsTheFireAndReachesTheCaller) {
@@ -138,9 +151,11 @@ TEST_F(EventHandlerTest, HandlerErrorEndsTheFireAndReachesTheCaller) {
   Kill(deadAfter);
   EXPECT_THROW(channel.FireEvent(1), std::runtime_error);
   EXPECT_THAT(gCalls, ElementsAre("a1"));
-  // The list is left purged: the dead on both sides of the failing handler are gone.
-  ASSERT_EQ(channel.actList.size(), 3u);
-  for (const auto& e : channel.actList) EXPECT_EQ(e.carryOject, o);
+  // The list is left whole; the next change drops the dead on both sides of the failure.
+  EXPECT_EQ(channel.size(), 5u);
+  channel.AddListener(o, Of(a));  // already there
+  ASSERT_EQ(channel.size(), 3u);
+  for (const auto& e : channel.subscriptions()) EXPECT_EQ(e.owner, o);
   fail = false;
   gCalls.clear();
   channel.FireEvent(2);
@@ -175,7 +190,9 @@ TEST_F(EventHandlerTest, NestedFireSeesTheListAsItIsWhenItBegins) {
   gCalls.clear();
   channel.FireEvent(3);
   EXPECT_THAT(gCalls, ElementsAre("outer3", "c3"));
-  EXPECT_EQ(channel.actList.size(), 2u);
+  // Cancelled during the first fire, o2's entry goes with the next change.
+  channel.AddListener(o1, Of(a));
+  EXPECT_EQ(channel.size(), 3u);
 }
 
 TEST_F(EventHandlerTest, ErrorInANestedFireLeavesTheListWhole) {
@@ -189,10 +206,10 @@ TEST_F(EventHandlerTest, ErrorInANestedFireLeavesTheListWhole) {
   Kill(dead);
   EXPECT_THROW(channel.FireEvent(1), std::runtime_error);
   EXPECT_THAT(gCalls, IsEmpty());
-  // The dead entry is gone and the rest kept, in order.
-  ASSERT_EQ(channel.actList.size(), 2u);
+  // Nothing was lost: the next change drops the dead entry and keeps the rest, in order.
   channel.AddListener(live, Of(c));
-  channel.RemoveListener(live, channel.actList[0].action);
+  ASSERT_EQ(channel.size(), 3u);
+  channel.RemoveListener(live, channel.subscriptions()[0].action);
   channel.FireEvent(3);
   EXPECT_THAT(gCalls, ElementsAre("b3", "c3"));
 }
@@ -200,7 +217,7 @@ TEST_F(EventHandlerTest, ErrorInANestedFireLeavesTheListWhole) {
 TEST_F(EventHandlerTest, FiringWithNoSubscriptionDoesNothing) {
   channel.FireEvent(1);
   EXPECT_THAT(gCalls, IsEmpty());
-  EXPECT_THAT(channel.actList, IsEmpty());
+  EXPECT_EQ(channel.size(), 0u);
 }
 
 }  // namespace
