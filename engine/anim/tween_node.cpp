@@ -37,7 +37,7 @@ void Node::Seek(float t) {
   }
   float remaining = t - time;
   // Bounded for a very long hitch on a very short looping tween.
-  for (int guard = 0; guard < 100000; ++guard) {
+  for (int step = 0; step < 100000; ++step) {
     bool lastLoop = Finite() && loop >= FiniteLoops() - 1;
     float room = duration - pos;
     if (remaining < room - TimeEpsilon || lastLoop || duration <= 0) {

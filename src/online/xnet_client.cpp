@@ -121,9 +121,9 @@ void XNetClient::Send(CMsg msg) {
   auto done = [m, line, fail](const eng::http::Response& r) {
     if (!r.ok) return fail(r.error);
     if (!m->onSuccess) return;
-    std::string error;
-    std::optional<eng::Json> answer = eng::TryParseJson(r.body, error);
-    if (!answer) return fail("answer is not JSON: " + error);
+    std::string parseError;
+    std::optional<eng::Json> answer = eng::TryParseJson(r.body, parseError);
+    if (!answer) return fail("answer is not JSON: " + parseError);
     eng::SafeCallLine(line, [&] { m->onSuccess(*answer); });
   };
   std::vector<std::string> headers;

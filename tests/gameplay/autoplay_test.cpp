@@ -63,8 +63,8 @@ TEST_P(AutoplayRide, CrossesTheFinishWithoutAnImpact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundle, AutoplayRide, ::testing::ValuesIn(BundledStages()),
-                         [](const auto& info) {
-                           return info.param.substr(0, info.param.find('.'));
+                         [](const auto& stage) {
+                           return stage.param.substr(0, stage.param.find('.'));
                          });
 
 // An empty list would pass every ride above without running one.

@@ -318,9 +318,10 @@ std::vector<DamageCase> DamageCases() {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedFileStartup, ::testing::ValuesIn(DamageCases()),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) {
-                           std::string name = info.param.file.substr(0, info.param.file.find('.'));
+                         [](const ::testing::TestParamInfo<DamageCase>& testCase) {
+                           std::string name =
+                               testCase.param.file.substr(0, testCase.param.file.find('.'));
                            std::erase(name, '_');
-                           return name + DamageName(info.param.damage) +
-                                  (info.param.where == Where::Server ? "FromServer" : "");
+                           return name + DamageName(testCase.param.damage) +
+                                  (testCase.param.where == Where::Server ? "FromServer" : "");
                          });

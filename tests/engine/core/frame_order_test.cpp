@@ -15,8 +15,8 @@ namespace {
 using Log = std::shared_ptr<std::vector<std::string>>;
 
 struct Probe : eng::EngineSystem {
-  Probe(Log log, std::string name, eng::SystemOrder order)
-      : log(std::move(log)), name(std::move(name)), order_(order) {}
+  Probe(Log out, std::string label, eng::SystemOrder order)
+      : log(std::move(out)), name(std::move(label)), order_(order) {}
   eng::SystemOrder order() const override { return order_; }
   void OnPlatformEvents(eng::Engine&) override { Say("platform"); }
   void OnInputReady(eng::Engine&) override { Say("input"); }
@@ -33,7 +33,7 @@ struct Probe : eng::EngineSystem {
 };
 
 struct Calls : eng::Component {
-  explicit Calls(Log log) : log(std::move(log)) {}
+  explicit Calls(Log out) : log(std::move(out)) {}
   void Start() override { log->push_back("Start"); }
   void Update() override { log->push_back("Update"); }
   void LateUpdate() override { log->push_back("LateUpdate"); }
@@ -43,35 +43,35 @@ struct Calls : eng::Component {
 }  // namespace
 
 TEST_F(EngineTest, TheFrameRunsItsPhasesInOrderAroundTheScenesCalls) {
-  Log log = std::make_shared<std::vector<std::string>>();
-  engine().AddSystem<Probe>(log, "p", eng::SystemOrder::Game);
+  Log calls = std::make_shared<std::vector<std::string>>();
+  engine().AddSystem<Probe>(calls, "p", eng::SystemOrder::Game);
   BootEmpty();
-  scene().CreateObject("o").AddComponent<Calls>(log);
-  engine().scheduler().Add([log] {
-    log->push_back("timed task");
+  scene().CreateObject("o").AddComponent<Calls>(calls);
+  engine().scheduler().Add([calls] {
+    calls->push_back("timed task");
     return false;
   });
   Frames(1);
-  EXPECT_EQ(*log, (std::vector<std::string>{"platform p", "input p", "Start", "physics p",
-                                            "audio p", "Update", "timed task", "network p",
-                                            "tasks p", "LateUpdate", "render p", "end p"}));
+  EXPECT_EQ(*calls, (std::vector<std::string>{"platform p", "input p", "Start", "physics p",
+                                              "audio p", "Update", "timed task", "network p",
+                                              "tasks p", "LateUpdate", "render p", "end p"}));
 }
 
 TEST_F(EngineTest, SystemsRunInTheirOrderWhateverOrderTheyWereAddedIn) {
   using O = eng::SystemOrder;
-  Log log = std::make_shared<std::vector<std::string>>();
+  Log calls = std::make_shared<std::vector<std::string>>();
   // Added back to front; the two of one order keep the order they were added in.
-  engine().AddSystem<Probe>(log, "render", O::Render);
-  engine().AddSystem<Probe>(log, "ui", O::UiLayout);
-  engine().AddSystem<Probe>(log, "particles", O::Particles);
-  engine().AddSystem<Probe>(log, "tweens", O::Tweens);
-  engine().AddSystem<Probe>(log, "game1", O::Game);
-  engine().AddSystem<Probe>(log, "platform", O::Platform);
-  engine().AddSystem<Probe>(log, "game2", O::Game);
+  engine().AddSystem<Probe>(calls, "render", O::Render);
+  engine().AddSystem<Probe>(calls, "ui", O::UiLayout);
+  engine().AddSystem<Probe>(calls, "particles", O::Particles);
+  engine().AddSystem<Probe>(calls, "tweens", O::Tweens);
+  engine().AddSystem<Probe>(calls, "game1", O::Game);
+  engine().AddSystem<Probe>(calls, "platform", O::Platform);
+  engine().AddSystem<Probe>(calls, "game2", O::Game);
   BootEmpty();
   Frames(1);
   std::vector<std::string> render;
-  for (const std::string& line : *log)
+  for (const std::string& line : *calls)
     if (line.rfind("render ", 0) == 0) render.push_back(line.substr(7));
   EXPECT_EQ(render, (std::vector<std::string>{"platform", "game1", "game2", "tweens", "particles",
                                               "ui", "render"}));

@@ -32,12 +32,12 @@ protected:
   PhysicsWorld& physics() { return *world_; }
 
   SceneObject& Ball(const std::string& name, const std::string& tag, float z, bool trigger,
-                    std::vector<std::string>* log) {
+                    std::vector<std::string>* contacts) {
     SceneObject& o = scene().CreateObject(name);
     o.tag = tag;
     o.transform().localPosition = {0, 0, z};
     o.AddComponent<SphereCollider>().isTrigger = trigger;
-    if (log) o.AddComponent<Recorder>().out = log;
+    if (contacts) o.AddComponent<Recorder>().out = contacts;
     return o;
   }
 
