@@ -162,7 +162,10 @@ void Read(const Json& j, T& out) {
       else if (double d = j.get<double>(); TruncatesInto<U>(d))
         out = static_cast<T>(static_cast<U>(d));
     } else if constexpr (std::is_floating_point_v<T>) {
-      out = static_cast<T>(j.get<double>());
+      // Past the field's range it would be infinity, which no writer can write back: the
+      // field stays as it was, as for a float past an integer field's range.
+      if (double d = j.get<double>(); std::fabs(d) <= double(std::numeric_limits<T>::max()))
+        out = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
       out = j.get<std::string>();
     } else if constexpr (std::is_same_v<T, glm::vec3>) {

@@ -66,8 +66,8 @@ std::string NumberName() {
 }
 
 // Whether the number `j` is one a field of type T holds. Read wraps a whole number past an
-// integer field's range, leaves the field for a float past it, and a float field takes a
-// number past its range as infinity: all of those are reported.
+// integer field's range and leaves the field for a float past it or for a number past a float
+// field's range: all of those are reported.
 template <class T>
 bool NumberFits(const Json& j) {
   if constexpr (std::is_same_v<T, bool>) {

@@ -175,7 +175,7 @@ TEST(RecordTypeCheck, TheValueItselfAndAPathPrefix) {
 
 // The checker and the reader agree on single fields: every value the reader leaves a field
 // unchanged for is reported, and a value reported yet read is a number the field could not
-// hold (wrapped or made infinite).
+// hold (wrapped).
 template <class T>
 struct Holder {
   T value;

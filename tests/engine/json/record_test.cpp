@@ -111,6 +111,13 @@ TEST(RecordReader, ValuesOfTheWrongKindOrOutOfRangeKeepTheField) {
   EXPECT_FLOAT_EQ(s->ratio, 0.5f);
   // A whole float truncates into an integer field, as a cast would.
   EXPECT_EQ(eng::ReadRecord<Sample>(R"({"small": 12.9})")->small, 12);
+  // Past a float's range is no infinity, which would be written back as null.
+  auto far = eng::ReadRecord<Sample>(R"({"ratio": 1e39, "where": {"y": -1e300}})");
+  ASSERT_TRUE(far);
+  EXPECT_FLOAT_EQ(far->ratio, 0.5f);
+  EXPECT_EQ(far->where, glm::vec3(1, 2, 3));
+  std::string written = eng::WriteRecord(*far);
+  EXPECT_EQ(eng::WriteRecord(*eng::ReadRecord<Sample>(written)), written);
 }
 
 TEST(RecordReader, EmptyTextGivesNoRecordAndOtherTextMustBeAnObject) {
