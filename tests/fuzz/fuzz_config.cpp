@@ -43,7 +43,7 @@ void CheckRecord(const std::string& name, const T& held, const std::string& text
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   eng::log::SetStderrEnabled(false);
-  eng::Folders::SetPackageDir(std::string(MONOWHEEL_PACKAGE_DIR) + "/");
+  eng::Folders::SetPackageDir(fuzz::Package());
   eng::Folders::SetDataDir(fuzz::Folder() + "data/");
   return 0;
 }

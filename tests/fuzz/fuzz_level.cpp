@@ -50,7 +50,7 @@ eng::Json ReadAndRide(eng::Engine& engine, ItemFactory& factory) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   eng::log::SetStderrEnabled(false);
-  eng::Folders::SetPackageDir(std::string(MONOWHEEL_PACKAGE_DIR) + "/");
+  eng::Folders::SetPackageDir(fuzz::Package());
   fuzz::Empty("data");
   eng::Folders::SetDataDir(fuzz::Folder() + "data/");
   // The shipped catalogue, taken from the package as a first run does.

@@ -25,7 +25,7 @@ std::string ReadData(const std::string& name) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   eng::log::SetStderrEnabled(false);
-  eng::Folders::SetPackageDir(std::string(MONOWHEEL_PACKAGE_DIR) + "/");
+  eng::Folders::SetPackageDir(fuzz::Package());
   fuzz::Empty("data");
   eng::Folders::SetDataDir(fuzz::Folder() + "data/");
   ConfDB::LoadConfigsAndSave();

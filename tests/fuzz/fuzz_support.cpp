@@ -29,13 +29,27 @@ void RequireEqual(const eng::Json& a, const eng::Json& b, std::string_view what)
 
 namespace {
 
+constexpr const char* Prefix = "monowheel_fuzz_";
+
+// A run that crashed kept its folder: those of processes that are gone go now.
+void RemoveLeftovers(const fs::path& base) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(base, ec)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind(Prefix, 0) != 0) continue;
+    if (!fs::exists("/proc/" + name.substr(std::string(Prefix).size()), ec))
+      fs::remove_all(e.path(), ec);
+  }
+}
+
 struct ProcessFolder {
   std::string path;
   ProcessFolder() {
     std::error_code ec;
     fs::path base =
         fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path p = base / ("monowheel_fuzz_" + std::to_string(getpid()));
+    RemoveLeftovers(base);
+    fs::path p = base / (Prefix + std::to_string(getpid()));
     fs::remove_all(p, ec);
     fs::create_directories(p);
     path = p.string() + "/";
@@ -51,6 +65,15 @@ struct ProcessFolder {
 const std::string& Folder() {
   static ProcessFolder folder;
   return folder.path;
+}
+
+const std::string& Package() {
+  static const std::string copy = [] {
+    fs::path to = Folder() + "package";
+    fs::copy(MONOWHEEL_PACKAGE_DIR, to, fs::copy_options::recursive);
+    return to.string() + "/";
+  }();
+  return copy;
 }
 
 void Empty(const std::string& sub) {

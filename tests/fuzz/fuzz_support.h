@@ -25,5 +25,8 @@ void RequireEqual(const eng::Json& a, const eng::Json& b, std::string_view what)
 const std::string& Folder();
 // Removes everything in Folder() / sub.
 void Empty(const std::string& sub);
+// A copy of the build's package folder in Folder(), made once, with a trailing "/": a build
+// running meanwhile rewrites the original.
+const std::string& Package();
 
 }  // namespace fuzz
