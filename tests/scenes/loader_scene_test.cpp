@@ -22,18 +22,12 @@
 #include "support/engine_fixture.h"
 #include "support/game_state.h"
 #include "support/http_test_server.h"
+#include "support/shipped_package.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const std::string ShippedDir = std::string(MONOWHEEL_BUILD_DIR) + "/bin/package/";
-
-std::string ReadShipped(const std::string& name) {
-  std::ifstream in(ShippedDir + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadShipped;
 
 // Keeps, for each frame drawn while the splash is up, how wide its bar's fill is drawn
 // (0 while hidden).
@@ -69,7 +63,7 @@ struct LoaderSceneTest : EngineTest {
 
   LoaderSceneTest() {
     testsupport::ResetGameStatics();
-    eng::Folders::SetPackageDir(ShippedDir);
+    eng::Folders::SetPackageDir(testsupport::ShippedDir());
     events = &engine().AddSystem<EventCounter>();
     engine().AddSystem<eng::HttpSystem>();
     eng::ui::Install(engine());

@@ -19,27 +19,19 @@
 #include "support/engine_fixture.h"
 #include "support/game_state.h"
 #include "support/http_test_server.h"
+#include "support/shipped_package.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// The package folder the build lays out beside the program: the shipped files plus what the
-// build generates (sprite atlas, sounds, font), as a player's copy has them.
-const std::string ShippedDir = std::string(MONOWHEEL_BUILD_DIR) + "/bin/package/";
-
-std::string ReadShipped(const std::string& name) {
-  std::ifstream in(ShippedDir + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadShipped;
 
 struct StartupTest : EngineTest {
   testsupport::ScopedFolders folders;
 
   StartupTest() {
     testsupport::ResetGameStatics();
-    eng::Folders::SetPackageDir(ShippedDir);
+    eng::Folders::SetPackageDir(testsupport::ShippedDir());
     engine().AddSystem<eng::HttpSystem>();
     RegisterScenes(engine());
   }
