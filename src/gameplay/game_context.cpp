@@ -21,10 +21,12 @@
 GameContext::GameContext(const RoundParts& parts, std::shared_ptr<const CfgRoad> roadConfig)
     : GamePad(parts.gamePad),
       RoadManager(parts.roadManager),
+      BattleManager(parts.battleManager),
       BallsManager(parts.ballsManager),
       CoinManager(parts.coinManager),
       TripManager(parts.tripManager),
       PlayerModel(&parts.player),
+      BossFactory(parts.bossFactory),
       ItemFactory(&parts.itemFactory),
       RoadConfig(std::move(roadConfig)) {}
 GameContext::~GameContext() = default;
@@ -44,7 +46,6 @@ void GameContext::Awake() {
   CurrStage = StageManager::Create(G::stageFileName, ItemFactory.Get());
   GroupManager = std::make_shared<StageGroupManager>();
   GroupManager->GroupList(CurrStage->RebuildCoinList());
-  // The battle manager and the boss factory come with the boss.
   BossInfo = CurrStage->bossInfo ? &*CurrStage->bossInfo : nullptr;
 }
 

@@ -39,6 +39,10 @@ struct RoundParts {
   ::TripManager& tripManager;
   ::CoinManager& coinManager;
   ::BallsManager& ballsManager;
+  // The fight's pieces, from the boss code above this folder (made where their types are
+  // known); a round without them plays to the finish only.
+  eng::Ref<::BattleManager> battleManager;
+  eng::Ref<::BossFactory> bossFactory;
 };
 
 class GameContext : public GameContextBase {
@@ -48,7 +52,6 @@ public:
 
   eng::Ref<::GamePad> GamePad;
   eng::Ref<::RoadManager> RoadManager;
-  // Filled by the boss code when it exists; a round without one plays to the finish.
   eng::Ref<::BattleManager> BattleManager;
   eng::Ref<::BallsManager> BallsManager;
   eng::Ref<::CoinManager> CoinManager;
