@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/json/json.h"
-#include "round_fixture.h"
+#include "support/round_fixture.h"
 #include "src/autoplay/autoplay_driver.h"
 #include "src/core/g.h"
 #include "src/gameplay/balls_manager.h"

@@ -7,7 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/object/scene.h"
 #include "engine/platform/folders.h"
-#include "round_fixture.h"
+#include "support/round_fixture.h"
 #include "src/config/conf_db.h"
 #include "src/core/event/game_event_system.h"
 #include "src/core/g.h"

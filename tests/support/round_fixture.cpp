@@ -1,4 +1,4 @@
-#include "round_fixture.h"
+#include "support/round_fixture.h"
 
 #include <algorithm>
 #include <filesystem>
