@@ -1,6 +1,7 @@
-// The round scene. Sections: sky, light and camera rig; the player (mover, view, trail);
-// the road manager and the item factory; the touch surface and its buttons; the round
-// context with its managers, made from the parts above.
+// The round scene. Sections: sky, light and camera rig; the player (mover, thrower, view,
+// trail); the road manager and the item factory; the touch surface and its buttons; the
+// round context with its managers and the fight's referee and boss factory, made from the
+// parts above.
 #include "src/scenes/game_scene.h"
 
 #include <memory>
@@ -16,6 +17,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "src/boss/battle_manager.h"
+#include "src/boss/boss_factory.h"
+#include "src/boss/player_fight.h"
 #include "src/gameplay/balls_manager.h"
 #include "src/gameplay/camera_aim.h"
 #include "src/gameplay/camera_jitter.h"
@@ -124,9 +128,10 @@ eng::SceneObject& BuildPlayer(eng::Scene& scene) {
   pv.dbScatterModel = RoundTemplates::RobotDebris;
   pv.FXTrail = view.FindChild("Trail");
 
-  // Added after the robot, so it finds the animator when it is created.
+  // Added after the robot, so they find the animator when they are created.
   auto& mover = player.AddComponent<PlayerMover>();
   mover.mul = GameScene::SteerGain;
+  player.AddComponent<PlayerFight>().ballTemplate = "FireColorBall";
   return player;
 }
 
@@ -201,13 +206,17 @@ void BuildGameScene(eng::Scene& scene) {
   GamePad& pad = BuildInput(scene);
 
   eng::SceneObject& ctxObj = scene.CreateObject("GameContext");
+  auto& bossFactory = ctxObj.AddComponent<BossFactory>();
+  bossFactory.ringBoss = "Boss_Ring";
   RoundParts parts{pad,
                    items,
                    road,
                    *player.GetComponent<PlayerMover>(),
                    ctxObj.AddComponent<TripManager>(),
                    ctxObj.AddComponent<CoinManager>(),
-                   ctxObj.AddComponent<BallsManager>()};
+                   ctxObj.AddComponent<BallsManager>(),
+                   &ctxObj.AddComponent<BattleManager>(),
+                   &bossFactory};
   ctxObj.AddComponent<FxManager>().fx_confetti_shower_rainbow = RoundTemplates::Confetti;
   ctxObj.AddComponent<Game>();
   ctxObj.AddComponent<GameContext>(parts,
