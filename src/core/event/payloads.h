@@ -36,6 +36,7 @@ struct PauseEvent {
 struct PlayerShot {
   bool isMissShot = false;
   bool isFirstMissShot = false;
+  friend bool operator==(const PlayerShot&, const PlayerShot&) = default;
 };
 
 // The item lives on its scene object; valid for the handler call.
