@@ -1,5 +1,6 @@
 #include "src/boss/boss_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -34,7 +35,12 @@ void BossView::Update() {
 }
 
 void BossView::OnTriggerEnter(eng::Collider& other) {
-  if (!other.sceneObject().GetComponent<FireColorBall>()) return;
+  // The ball is told of the contact too and may already be on its way out (GetComponent
+  // passes such components by): it still counts.
+  const auto& parts = other.sceneObject().components();
+  if (std::none_of(parts.begin(), parts.end(),
+                   [](const auto& c) { return c->template As<FireColorBall>() != nullptr; }))
+    return;
   // The list starts with a handler that does nothing: one more is a subscriber.
   if (OnHit.size() > 1) OnHit(other);
 }
