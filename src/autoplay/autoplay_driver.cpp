@@ -4,7 +4,13 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/object/scene.h"
+#include "engine/physics/collider.h"
+#include "src/boss/battle_manager.h"
+#include "src/boss/fire_color_ball.h"
+#include "src/boss/player_fight.h"
 #include "src/core/g.h"
+#include "src/gameplay/balls_manager.h"
 #include "src/gameplay/game_context.h"
 #include "src/gameplay/player_mover.h"
 #include "src/gameplay/trip_manager.h"
@@ -18,6 +24,12 @@ constexpr float EdgePx = 24.0f;
 constexpr float AimFrames = 2.0f;
 // Sideways speed the drag may ask for while catching up with the route.
 constexpr float MaxSideSpeed = 14.0f;
+
+// A thrown ball's speed until one in flight shows the template's own.
+float DefaultBallSpeed() {
+  static const float speed = FireColorBall().speed;
+  return speed;
+}
 
 }  // namespace
 
@@ -46,11 +58,66 @@ PlayerMover* AutoplayDriver::Bot(IPlayerModel* model) {
 }
 
 void AutoplayDriver::Reset() {
-  down_ = liftNext_ = false;
+  down_ = liftNext_ = tapping_ = false;
   frame_ = 0;
   sincePlan_ = 0;
   route_ = {};
   window_ = {};
+  lastTap_ = -1e9;
+  waitSince_ = -1;
+  pivotFrame_ = -1;
+  ballRadius_ = 0;
+}
+
+bool AutoplayDriver::Fight(GameContext& ctx, PlayerMover& bot, float step) {
+  auto* fight = bot.sceneObject().GetComponent<PlayerFight>();
+  BattleManager* battle = ctx.BattleManager.Get();
+  BallsManager* balls = ctx.BallsManager.Get();
+  IPlayerModel* player = ctx.PlayerModel.Get();
+  if (!fight || !battle || !balls || !player || !fight->stopped2Fight() || fight->playerKilled())
+    return false;
+  IBoss* boss = battle->Boss();
+  const auto* model = dynamic_cast<const eng::Component*>(boss);
+  if (!model || boss->CurrHP() <= 0 || balls->CurrCount <= 0) return false;
+
+  // The pivot bobs: whatever it moved in a frame it may move again before the launch.
+  glm::vec3 pivot = boss->GetPivot();
+  float drift = pivotFrame_ == frame_ - 1 ? glm::length(pivot - lastPivot_) : 0.0f;
+  lastPivot_ = pivot;
+  pivotFrame_ = frame_;
+
+  // The balls on their way, and what they show of the template's speed and size.
+  int inFlight = 0;
+  float speed = DefaultBallSpeed();
+  for (FireColorBall* ball : bot.scene().FindAll<FireColorBall>()) {
+    if (ball->speed <= 0) continue;  // it has met something
+    ++inFlight;
+    speed = ball->speed;
+    if (auto* c = ball->sceneObject().GetComponent<eng::Collider>())
+      ballRadius_ = c->GetWorldShape().radius;
+  }
+  // Balls enough for the boss's last hit points are on their way: keep the rest.
+  if (float(inFlight) >= boss->CurrHP()) {
+    waitSince_ = -1;
+    return false;
+  }
+  double now = G::time();
+  // A press within the throw period of the last one is dropped by the fight.
+  if (now <= lastTap_ + PlayerFight::ShootPeriod + 0.5 * step) return false;
+
+  timing_.Read(model->sceneObject());
+  float radius = (ballRadius_ > 0 ? ballRadius_ : assumedBallRadius) +
+                 drift * float(ThrowTiming::LaunchFrames(step) + 1);
+  ThrowTiming::Flight f = ThrowTiming::Thrown(player->position(), pivot, speed, radius, now, step);
+  if (!timing_.Clear(f)) {
+    if (waitSince_ < 0) waitSince_ = now;
+    if (now - waitSince_ < maxThrowWait) return false;
+    ++forcedTaps_;
+  }
+  waitSince_ = -1;
+  lastTap_ = now;
+  ++taps_;
+  return true;
 }
 
 void AutoplayDriver::OnPlatformEvents(eng::Engine& engine) {
@@ -60,9 +127,25 @@ void AutoplayDriver::OnPlatformEvents(eng::Engine& engine) {
   float y = float(engine.screen().height) * 0.4f;
   GameContext* ctx = GameContext::Instance;
   if (!ctx || !G::isRoundStarted || w <= 2 * EdgePx) return;
-  if (liftNext_) {
+  if (liftNext_ || tapping_) {
     in.FingerUp(FingerId, {fingerX_, y});
-    down_ = liftNext_ = false;
+    down_ = liftNext_ = tapping_ = false;
+    return;
+  }
+  PlayerMover* bot = Bot(ctx->PlayerModel.Get());
+  TripManager* trip = ctx->TripManager.Get();
+  if (bot && trip && trip->IsFinished()) {
+    // Past the line the road itself takes the robot to the middle. A finger held now would
+    // throw by itself every throw period once the robot stops: it comes up, and only taps
+    // follow.
+    if (down_) {
+      in.FingerUp(FingerId, {fingerX_, y});
+      down_ = false;
+    } else if (Fight(*ctx, *bot, G::deltaTime())) {
+      fingerX_ = w * 0.5f;
+      in.FingerDown(FingerId, {fingerX_, y});
+      tapping_ = true;
+    }
     return;
   }
   if (!down_) {
@@ -72,7 +155,6 @@ void AutoplayDriver::OnPlatformEvents(eng::Engine& engine) {
     down_ = true;
     return;
   }
-  PlayerMover* bot = Bot(ctx->PlayerModel.Get());
   Stage* stage = ctx->CurrStage.get();
   if (!bot || !stage || bot->mul <= 0 || bot->isFrozen()) return;
   float dt = GSV::DTIME();
