@@ -46,10 +46,15 @@ void ThrowTiming::Read(const eng::SceneObject& boss) {
     for (const eng::Collider* c : r->sceneObject().GetComponentsInChildren<eng::Collider>()) {
       if (!c->isActiveAndEnabled()) continue;
       eng::WorldShape s = c->GetWorldShape();
+      eng::Bounds b = eng::BoundsOf(s);
+      eng::WorldShape round;
+      round.kind = eng::WorldShape::Kind::Sphere;
+      round.a = 0.5f * (b.min + b.max);
+      round.radius = 0.5f * glm::length(b.max - b.min);
       p.plates.push_back(s);
+      p.rounds.push_back(round);
       // However the piece turns, the plate stays within this of the turning point.
-      glm::vec3 lo = eng::BoundsOf(s).min, hi = eng::BoundsOf(s).max;
-      reach = std::max(reach, glm::length(0.5f * (lo + hi) - axisAt) + 0.5f * glm::length(hi - lo));
+      reach = std::max(reach, glm::length(round.a - axisAt) + round.radius);
     }
     if (p.plates.empty()) continue;
     p.reach.kind = eng::WorldShape::Kind::Sphere;
@@ -90,19 +95,24 @@ bool ThrowTiming::Clear(const Flight& f) const {
   float hop = f.speed * f.step;
   // A ball that meets nothing is gone after its life.
   int steps = int(std::min(std::ceil(length / hop), std::ceil(FireColorBall::MaxLife / f.step)));
+  auto at = [&](int i) {
+    return f.from + dir * std::min(hop * float(std::clamp(i, 0, steps)), length);
+  };
+  // Each plate is tested where it stands at both ends of every step. So the plates as they
+  // stand at a frame's time meet the ball's way over the step that ends then and the next.
   eng::WorldShape sweep;
   sweep.kind = eng::WorldShape::Kind::Capsule;
   sweep.radius = f.radius;
-  for (int i = 1; i <= steps; ++i) {
-    sweep.a = f.from + dir * (hop * float(i - 1));
-    sweep.b = f.from + dir * std::min(hop * float(i), length);
+  for (int j = 0; j <= steps; ++j) {
+    sweep.a = at(j - 1);
+    sweep.b = at(j + 1);
     for (const Piece& p : pieces_) {
       if (!eng::Overlaps(sweep, p.reach)) continue;
-      for (double t : {f.launch + double(i - 1) * f.step, f.launch + double(i) * f.step}) {
-        glm::mat4 m = TurnTo(p, t);
-        for (const eng::WorldShape& plate : p.plates)
-          if (eng::Overlaps(sweep, Moved(plate, m))) return false;
-      }
+      glm::mat4 m = TurnTo(p, f.launch + double(j) * f.step);
+      for (size_t k = 0; k < p.plates.size(); ++k)
+        if (eng::Overlaps(sweep, Moved(p.rounds[k], m)) &&
+            eng::Overlaps(sweep, Moved(p.plates[k], m)))
+          return false;
     }
   }
   return true;

@@ -49,6 +49,8 @@ private:
     glm::vec3 position{0.0f}, scale{1.0f};
     eng::WorldShape reach;  // a sphere round every plate, whatever the turn
     std::vector<eng::WorldShape> plates;
+    // A sphere round each plate, turned with it: the exact test only where it is met.
+    std::vector<eng::WorldShape> rounds;
   };
   // The world motion that takes the piece from now to its turn at time t.
   static glm::mat4 TurnTo(const Piece& p, double t);
