@@ -32,6 +32,7 @@
 #include "src/gameplay/player_view.h"
 #include "src/gameplay/road_manager.h"
 #include "src/gameplay/trip_manager.h"
+#include "src/scenes/boss_templates.h"
 #include "src/scenes/item_templates.h"
 #include "src/scenes/robot_poses.h"
 #include "src/scenes/robot_template.h"
@@ -131,7 +132,7 @@ eng::SceneObject& BuildPlayer(eng::Scene& scene) {
   // Added after the robot, so they find the animator when they are created.
   auto& mover = player.AddComponent<PlayerMover>();
   mover.mul = GameScene::SteerGain;
-  player.AddComponent<PlayerFight>().ballTemplate = "FireColorBall";
+  player.AddComponent<PlayerFight>().ballTemplate = BossTemplates::Ball;
   return player;
 }
 
@@ -198,6 +199,7 @@ RoadManager& BuildRoad(eng::Scene& scene) {
 
 void BuildGameScene(eng::Scene& scene) {
   SoundTemplates::Register();
+  BossTemplates::Register();
   eng::SceneObject& player = BuildPlayer(scene);
   BuildCamera(scene, player);
   RoadManager& road = BuildRoad(scene);
@@ -207,7 +209,7 @@ void BuildGameScene(eng::Scene& scene) {
 
   eng::SceneObject& ctxObj = scene.CreateObject("GameContext");
   auto& bossFactory = ctxObj.AddComponent<BossFactory>();
-  bossFactory.ringBoss = "Boss_Ring";
+  bossFactory.ringBoss = BossTemplates::RingBoss;
   RoundParts parts{pad,
                    items,
                    road,
