@@ -109,10 +109,12 @@ bool ThrowTiming::Clear(const Flight& f) const {
     for (const Piece& p : pieces_) {
       if (!eng::Overlaps(sweep, p.reach)) continue;
       glm::mat4 m = TurnTo(p, f.launch + double(j) * f.step);
-      for (size_t k = 0; k < p.plates.size(); ++k)
-        if (eng::Overlaps(sweep, Moved(p.rounds[k], m)) &&
-            eng::Overlaps(sweep, Moved(p.plates[k], m)))
+      for (size_t k = 0; k < p.plates.size(); ++k) {
+        eng::WorldShape round = p.rounds[k];
+        round.a = glm::vec3(m * glm::vec4(round.a, 1.0f));
+        if (eng::Overlaps(sweep, round) && eng::Overlaps(sweep, Moved(p.plates[k], m)))
           return false;
+      }
     }
   }
   return true;
