@@ -89,7 +89,7 @@ SceneObject& BuildBlood(eng::Scene& s, SceneObject* parent) {
   // Out of the face, a little upwards (the view places the effect, not its turn).
   root.transform().SetLocalEulerAngles({-25, 180, 0});
   Burst drops;
-  drops.count = 36;
+  drops.count = 28;
   drops.shape = eng::ParticleShape::Cone;
   drops.cone = 45;
   drops.radius = 0.35f;
