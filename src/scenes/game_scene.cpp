@@ -36,7 +36,9 @@
 #include "src/scenes/item_templates.h"
 #include "src/scenes/robot_poses.h"
 #include "src/scenes/robot_template.h"
+#include "src/scenes/round_hud.h"
 #include "src/scenes/round_templates.h"
+#include "src/scenes/round_windows.h"
 #include "src/scenes/sound_templates.h"
 #include "src/stage/item_factory.h"
 
@@ -153,11 +155,14 @@ eng::SceneObject& Button(eng::Scene& scene, eng::SceneObject& canvas, const char
   return o;
 }
 
-GamePad& BuildInput(eng::Scene& scene) {
+eng::SceneObject& BuildCanvas(eng::Scene& scene) {
   eng::SceneObject& canvasObj = scene.CreateObject("Canvas");
   canvasObj.AddComponent<eng::ui::Canvas>();
   canvasObj.AddComponent<eng::ui::RectTransform>().Stretch();
+  return canvasObj;
+}
 
+GamePad& BuildInput(eng::Scene& scene, eng::SceneObject& canvasObj) {
   // The touch surface covers the whole play area, invisible, under the buttons.
   eng::SceneObject& surface = scene.CreateObject("TouchSurface", &canvasObj);
   surface.AddComponent<eng::ui::RectTransform>().Stretch();
@@ -205,7 +210,8 @@ void BuildGameScene(eng::Scene& scene) {
   RoadManager& road = BuildRoad(scene);
   auto& items = scene.CreateObject("ItemFactory").AddComponent<ItemFactory>();
   ItemTemplates::SetupFactory(items);
-  GamePad& pad = BuildInput(scene);
+  eng::SceneObject& canvas = BuildCanvas(scene);
+  GamePad& pad = BuildInput(scene, canvas);
 
   eng::SceneObject& ctxObj = scene.CreateObject("GameContext");
   auto& bossFactory = ctxObj.AddComponent<BossFactory>();
@@ -223,4 +229,7 @@ void BuildGameScene(eng::Scene& scene) {
   ctxObj.AddComponent<Game>();
   ctxObj.AddComponent<GameContext>(parts,
                                    std::make_shared<CfgRoad>(RoundTemplates::MakeRoadConfig()));
+  // Drawn in this order over the touch surface: the HUD, then the windows and the pause.
+  RoundHud::Build(scene, canvas);
+  RoundWindows::Build(scene, canvas);
 }

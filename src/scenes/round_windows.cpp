@@ -1,0 +1,7 @@
+#include "src/scenes/round_windows.h"
+
+namespace RoundWindows {
+
+void Build(eng::Scene&, eng::SceneObject&) {}
+
+}  // namespace RoundWindows
