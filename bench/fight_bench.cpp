@@ -27,32 +27,12 @@
 #include "src/gameplay/player_mover.h"
 #include "src/scenes/scenes.h"
 #include "src/stage/stage_manager.h"
+#include "support/shipped_package.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string PackageDir() {
-  const char* p = std::getenv("MONOWHEEL_PACKAGE_DIR");
-  return p ? p : MONOWHEEL_BUILD_DIR "/bin/package";
-}
-
-// The level file with the farthest finish line.
-std::string LongestStage() {
-  std::string best;
-  float bestDist = 0;
-  for (auto& e : fs::directory_iterator(PackageDir())) {
-    std::string n = e.path().filename().string();
-    if (n.size() < 6 || n.substr(n.size() - 5) != ".json" || !std::isdigit(n[0])) continue;
-    auto st = StageManager::Create(n, nullptr);
-    if (st && st->finishDist() > bestDist) {
-      bestDist = st->finishDist();
-      best = n;
-    }
-  }
-  return best;
-}
 
 long PeakRssKb() {
   rusage u{};
@@ -69,16 +49,16 @@ public:
 void BM_WonRound(benchmark::State& state) {
   eng::log::SetStderrEnabled(false);
   testsupport::TempDir data;
-  for (auto& e : fs::directory_iterator(PackageDir()))
+  for (auto& e : fs::directory_iterator(testsupport::ShippedDir()))
     if (e.is_regular_file())
       fs::copy_file(e.path(), data.path() + e.path().filename().string(),
                     fs::copy_options::overwrite_existing);
   std::string oldData = eng::Folders::DataDir(), oldPackage = eng::Folders::PackageDir();
   eng::Folders::SetDataDir(data.path());
-  eng::Folders::SetPackageDir(PackageDir() + "/");
+  eng::Folders::SetPackageDir(testsupport::ShippedDir());
   ConfDB::Reset();
   ConfDB::LoadConfigsAndSave();
-  std::string stage = LongestStage();
+  std::string stage = testsupport::LongestShippedStage();
 
   eng::Engine engine(std::make_unique<eng::FixedStepClock>(1.0 / 60.0));
   AddSystems(engine, OpenBackends(true), true);

@@ -34,32 +34,12 @@
 #include "src/scenes/scenes.h"
 #include "src/stage/stage.h"
 #include "src/stage/stage_manager.h"
+#include "support/shipped_package.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string PackageDir() {
-  const char* p = std::getenv("MONOWHEEL_PACKAGE_DIR");
-  return p ? p : MONOWHEEL_BUILD_DIR "/bin/package";
-}
-
-// The level file with the farthest finish line (read from the data folder).
-std::string LongestStage() {
-  std::string best;
-  float bestDist = 0;
-  for (auto& e : fs::directory_iterator(PackageDir())) {
-    std::string n = e.path().filename().string();
-    if (n.size() < 6 || n.substr(n.size() - 5) != ".json" || !std::isdigit(n[0])) continue;
-    auto st = StageManager::Create(n, nullptr);
-    if (st && st->finishDist() > bestDist) {
-      bestDist = st->finishDist();
-      best = n;
-    }
-  }
-  return best;
-}
 
 eng::Json ReadJson(const std::string& path) {
   std::ifstream in(path);
@@ -107,20 +87,21 @@ enum class Kind { Shipped, Long, Dense };
 void BM_Round(benchmark::State& state, Kind kind) {
   eng::log::SetStderrEnabled(false);
   testsupport::TempDir data;
-  for (auto& e : fs::directory_iterator(PackageDir()))
+  for (auto& e : fs::directory_iterator(testsupport::ShippedDir()))
     if (e.is_regular_file())
       fs::copy_file(e.path(), data.path() + e.path().filename().string(),
                     fs::copy_options::overwrite_existing);
   std::string oldData = eng::Folders::DataDir(), oldPackage = eng::Folders::PackageDir();
   eng::Folders::SetDataDir(data.path());
-  eng::Folders::SetPackageDir(PackageDir() + "/");
+  eng::Folders::SetPackageDir(testsupport::ShippedDir());
   ConfDB::Reset();
   ConfDB::LoadConfigsAndSave();
-  std::string stage = LongestStage();
+  std::string stage = testsupport::LongestShippedStage();
   if (kind != Kind::Shipped) {
     std::string name = (kind == Kind::Long ? "9" : "8") + stage;
-    data.Write(name,
-               Tiled(ReadJson(PackageDir() + "/" + stage), kind == Kind::Dense ? 2 : 0).dump());
+    data.Write(
+        name,
+        Tiled(ReadJson(testsupport::ShippedDir() + stage), kind == Kind::Dense ? 2 : 0).dump());
     stage = name;
   }
 

@@ -1,7 +1,12 @@
 #include "support/shipped_package.h"
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "src/stage/stage.h"
+#include "src/stage/stage_manager.h"
 
 namespace testsupport {
 
@@ -15,6 +20,21 @@ std::string ReadShipped(const std::string& name) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::string LongestShippedStage() {
+  std::string best;
+  float bestDist = 0;
+  for (auto& e : std::filesystem::directory_iterator(ShippedDir())) {
+    std::string n = e.path().filename().string();
+    if (n.size() < 6 || n.substr(n.size() - 5) != ".json" || !std::isdigit(n[0])) continue;
+    auto st = StageManager::Create(n, nullptr);
+    if (st && st->finishDist() > bestDist) {
+      bestDist = st->finishDist();
+      best = n;
+    }
+  }
+  return best;
 }
 
 }  // namespace testsupport

@@ -9,5 +9,8 @@ namespace testsupport {
 const std::string& ShippedDir();
 // A shipped file's bytes; empty when it is missing.
 std::string ReadShipped(const std::string& name);
+// The shipped level file with the farthest finish line, read as a round reads it (so the
+// game's folders must be set).
+std::string LongestShippedStage();
 
 }  // namespace testsupport
