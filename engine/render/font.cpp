@@ -61,6 +61,17 @@ std::shared_ptr<Font> Font::Default() {
   return font;
 }
 
+std::shared_ptr<Font> Font::Bold() {
+  static std::shared_ptr<Font> font;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    font = LoadFile(Folders::PackageDir() + "DejaVuSans-Bold.ttf");
+    if (!font) log::Warn("Font> no bold face; bold texts use the regular one");
+  }
+  return font ? font : Default();
+}
+
 float Font::Ascent(float size) const {
   return ascent_ * stbtt_ScaleForMappingEmToPixels(&info_->info, size);
 }

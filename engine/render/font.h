@@ -56,6 +56,9 @@ public:
   static std::shared_ptr<Font> LoadFile(const std::string& path);
   // DejaVuSans.ttf in the package folder, loaded once; nullptr (logged once) when missing.
   static std::shared_ptr<Font> Default();
+  // DejaVuSans-Bold.ttf in the package folder, loaded once; the default font (logged once)
+  // when it is missing, so a bold text still shows.
+  static std::shared_ptr<Font> Bold();
 
   // Vertical metrics at an em size, in the same units.
   float Ascent(float size) const;

@@ -111,10 +111,13 @@ Canvas* RectTransform::FindCanvas() const {
   return found;
 }
 
-UiNode RectTransform::Node() const {
+namespace {
+
+// The node of the object at t: its canvas's root node laid out down to it, or the screen at
+// one unit per point when it is on no root canvas. nullptr: the screen itself.
+UiNode NodeOf(const Transform* t) {
   std::vector<const SceneObject*> chain;
   UiNode node;
-  const Transform* t = &transform();
   for (; t; t = t->parent()) {
     if (auto* c = t->sceneObject().GetComponent<Canvas>(); c && !c->transform().parent()) {
       node = c->RootNode();
@@ -128,6 +131,18 @@ UiNode RectTransform::Node() const {
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) node = ChildNode(node, **it);
   return node;
+}
+
+}  // namespace
+
+UiNode RectTransform::Node() const { return NodeOf(&transform()); }
+
+void RectTransform::SetScreenPosition(glm::vec2 screen) {
+  UiNode parent = NodeOf(transform().parent());
+  if (std::abs(glm::determinant(parent.toScreen)) < 1e-12f) return;  // no way back from a point
+  glm::vec2 want = glm::vec2(glm::inverse(parent.toScreen) * glm::vec3(screen, 1));
+  glm::vec2 now = glm::vec2(glm::inverse(parent.toScreen) * glm::vec3(ScreenPosition(), 1));
+  anchoredPosition += want - now;
 }
 
 glm::vec2 RectTransform::Size() const { return Node().local.size(); }

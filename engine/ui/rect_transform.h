@@ -64,6 +64,11 @@ public:
   // Where it is on the screen now, in points (walks up to the canvas).
   UiNode Node() const;
   Rect WorldRect() const { return Node().ScreenRect(); }
+  // The screen point of the pivot, in points.
+  glm::vec2 ScreenPosition() const { return Node().ToScreen({0, 0}); }
+  // Moves anchoredPosition so that the pivot lies on a screen point (what a flying icon
+  // needs to follow another object wherever it sits in the tree).
+  void SetScreenPosition(glm::vec2 screen);
   // The canvas this object is drawn on, or nullptr.
   Canvas* FindCanvas() const;
 };

@@ -60,14 +60,39 @@ glm::vec2 Text::PreferredSize() const {
   return f->Measure(text, fontSize, w);
 }
 
-void Text::Populate(DrawList2D& out, const UiNode& node, const Color& c) const {
-  const TextLayout& l = Layout(node);
+namespace {
+
+void Glyphs(DrawList2D& out, const UiNode& node, const TextLayout& l, glm::vec2 offset,
+            const Color& c) {
   for (const GlyphQuad& q : l.quads) {
-    const glm::vec2 p[4] = {node.ToScreen(q.min), node.ToScreen({q.max.x, q.min.y}),
-                            node.ToScreen(q.max), node.ToScreen({q.min.x, q.max.y})};
+    glm::vec2 a = q.min + offset, b = q.max + offset;
+    const glm::vec2 p[4] = {node.ToScreen(a), node.ToScreen({b.x, a.y}), node.ToScreen(b),
+                            node.ToScreen({a.x, b.y})};
     const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
     out.AddQuad(p, uv, c, l.texture);
   }
+}
+
+// An extra colour at the text's opacity (its own alpha times the final colour's).
+Color Faded(Color extra, const Color& text) {
+  extra.a *= text.a;
+  return extra;
+}
+
+}  // namespace
+
+void Text::Populate(DrawList2D& out, const UiNode& node, const Color& c) const {
+  const TextLayout& l = Layout(node);
+  if (l.quads.empty()) return;
+  if (shadowColor.a > 0) Glyphs(out, node, l, shadowOffset, Faded(shadowColor, c));
+  if (outlineColor.a > 0 && outlineWidth > 0) {
+    const float d = outlineWidth, k = outlineWidth * 0.7071f;
+    const glm::vec2 around[8] = {{d, 0},  {k, k},   {0, d},  {-k, k},
+                                 {-d, 0}, {-k, -k}, {0, -d}, {k, -k}};
+    Color rim = Faded(outlineColor, c);
+    for (glm::vec2 o : around) Glyphs(out, node, l, o, rim);
+  }
+  Glyphs(out, node, l, {0, 0}, c);
 }
 
 }  // namespace eng::ui

@@ -159,3 +159,10 @@ TEST(Font, MissingOrBrokenFileIsNoneAndLogged) {
   EXPECT_EQ(eng::Font::LoadFile(std::string(MONOWHEEL_SOURCE_DIR) + "/CMakeLists.txt"), nullptr);
   EXPECT_EQ(log->Count(eng::log::Level::Error, "Font>"), 2);
 }
+
+TEST(Font, BoldFaceIsItsOwnWiderFont) {
+  auto bold = eng::Font::Bold();
+  ASSERT_TRUE(bold);
+  ASSERT_NE(bold, TheFont()) << "DejaVuSans-Bold.ttf missing from " << eng::Folders::PackageDir();
+  EXPECT_GT(bold->Measure("Monowheel", 40).x, TheFont()->Measure("Monowheel", 40).x);
+}

@@ -98,3 +98,24 @@ TEST_F(UiTest, ClonedTemplateKeepsItsLocalLayout) {
   loose.transform().SetParent(&panel.transform(), false);
   ExpectRect(rt.WorldRect(), {5, 5}, {265, 475}, "stretched in the panel");
 }
+
+TEST_F(UiTest, ScreenPositionPutsThePivotOnAPointThroughAnyParent) {
+  // A moved, scaled and turned parent; the child's own transform offset stays as it is.
+  auto& parent = Box("parent", nullptr, {1, 0}, {1, 0}, {-300, 400}, {300, 200});
+  parent.transform().localScale = {1.5f, 0.5f, 1};
+  parent.transform().SetLocalEulerAngles({0, 0, 30});
+  auto& child = Box("child", &parent, {0, 1}, {0, 1}, {10, -10}, {40, 40});
+  child.transform().localPosition = {5, 7, 0};
+  auto* rt = child.GetComponent<eng::ui::RectTransform>();
+  for (glm::vec2 p : {glm::vec2(10, 900), glm::vec2(270, 480), glm::vec2(530, 20)}) {
+    rt->SetScreenPosition(p);
+    EXPECT_NEAR(rt->ScreenPosition().x, p.x, 1e-3f);
+    EXPECT_NEAR(rt->ScreenPosition().y, p.y, 1e-3f);
+    EXPECT_EQ(child.transform().localPosition, glm::vec3(5, 7, 0));
+  }
+  // Under a parent scaled to nothing no point can be reached: the child stays put.
+  parent.transform().localScale = {0, 0, 1};
+  glm::vec2 before = rt->anchoredPosition;
+  rt->SetScreenPosition({100, 100});
+  EXPECT_EQ(rt->anchoredPosition, before);
+}

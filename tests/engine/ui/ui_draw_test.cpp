@@ -137,3 +137,48 @@ TEST_F(UiTest, TextIsAlignedInsideItsRect) {
   // Glyphs are baked at their size on screen: 40 units at half a point per unit.
   EXPECT_EQ(DrawList().commands.back().texture, eng::Font::Default()->Page(20));
 }
+
+TEST_F(UiTest, TextRimAndShadowAreGlyphCopiesDrawnBeforeIt) {
+  auto& o = Box("label", nullptr, {0, 0}, {0, 0}, {300, 300}, {400, 200}, false);
+  auto& t = o.AddComponent<eng::ui::Text>();
+  t.text = "HI";
+  t.fontSize = 40;
+  t.color = {1, 0.8f, 0, 1};
+  Frames(1);
+  ASSERT_EQ(DrawList().vertices.size(), 2u * 4);
+  const eng::ui::Rect plainH = QuadBox(DrawList(), 0);
+
+  t.outlineColor = {0, 0, 0, 1};
+  t.outlineWidth = 4;
+  t.shadowColor = {0, 0, 0, 0.5f};
+  t.shadowOffset = {6, -8};
+  o.AddComponent<eng::ui::CanvasGroup>().alpha = 0.5f;
+  Frames(1);
+  const auto& l = DrawList();
+  // Shadow (2 glyphs), rim (8 copies of 2), then the text itself on top.
+  ASSERT_EQ(l.vertices.size(), (1u + 8u + 1u) * 2u * 4u);
+  auto quad = [&](size_t copy, size_t glyph) { return QuadBox(l, copy * 2 + glyph); };
+  auto color = [&](size_t copy) { return l.vertices[copy * 2 * 4].color; };
+  const glm::vec2 h0 = plainH.min;
+  EXPECT_NEAR(quad(9, 0).min.x, h0.x, 1e-3f);
+  EXPECT_NEAR(quad(9, 0).min.y, h0.y, 1e-3f);
+  EXPECT_EQ(color(9), (eng::Color{1, 0.8f, 0, 0.5f}));
+  // Units are half a point on this screen.
+  EXPECT_NEAR(quad(0, 0).min.x - h0.x, 3, 1e-3f);
+  EXPECT_NEAR(quad(0, 0).min.y - h0.y, -4, 1e-3f);
+  EXPECT_EQ(color(0), (eng::Color{0, 0, 0, 0.25f}));
+  float reach = 0;
+  for (size_t k = 1; k <= 8; ++k) {
+    glm::vec2 d = quad(k, 0).min - h0;
+    EXPECT_NEAR(glm::length(d), 2, 1e-3f) << "rim copy " << k;
+    reach = std::max(reach, d.x);
+    EXPECT_EQ(color(k), (eng::Color{0, 0, 0, 0.5f}));
+  }
+  EXPECT_NEAR(reach, 2, 1e-3f);
+
+  // A transparent colour turns its part off.
+  t.outlineColor.a = 0;
+  t.shadowColor.a = 0;
+  Frames(1);
+  EXPECT_EQ(DrawList().vertices.size(), 2u * 4);
+}
