@@ -296,6 +296,20 @@ void Panel(Canvas& c) {
   c.Fill(s, Vertical(8, Rgb(0xFFFFFF), h - 14, Rgb(0xE6ECF4)));
 }
 
+// A white-gloved hand pointing up with its index finger, for the tutorial's drag hint.
+void Hand(Canvas& c) {
+  Sdf finger = Segment({50, 20}, {50, 84}, 13);
+  Sdf knuckles = Union(Segment({70, 74}, {70, 92}, 12),
+                       Union(Segment({90, 80}, {90, 98}, 11), Segment({108, 88}, {108, 104}, 10)));
+  Sdf palm = RoundRect({36, 80}, {118, 150}, 26);
+  Sdf thumb = Segment({40, 128}, {20, 98}, 12);
+  Sdf hand = Union(Union(finger, knuckles), Union(palm, thumb));
+  Outlined(c, hand, Vertical(10, Rgb(0xFFFFFF), 150, Rgb(0xDCE3EE)), Rgb(0x1E232B), 4);
+  // Creases between the folded fingers and a cuff at the wrist.
+  for (float x : {80.0f, 99.0f}) c.Fill(Segment({x, 88}, {x, 104}, 1.5f), Rgb(0x1E232B, 0.5f));
+  c.Fill(RoundRect({42, 138}, {112, 156}, 8), Rgb(0x2F6FE0));
+}
+
 void SelectFrame(Canvas& c) {
   float w = float(c.width()), h = float(c.height());
   Sdf s = RoundRect({10, 10}, {w - 10, h - 10}, 30);
@@ -372,6 +386,7 @@ std::vector<SpriteDef> AllSprites() {
   add("bar_fill", 128, 40, BarFill, vec4(20, 20, 20, 20));
   add("panel", 192, 192, Panel, vec4(64, 64, 64, 64));
   add("frame_select", 128, 128, SelectFrame, vec4(44, 44, 44, 44));
+  add("hand", 136, 164, Hand);
   return s;
 }
 

@@ -58,6 +58,7 @@ TEST_F(SpriteAtlasTest, BuiltAtlasHasEverySpriteTheGameUses) {
                          "bar_frame",
                          "bar_fill",
                          "panel",
+                         "hand",
                          "frame_select"};
   for (const char* n : names) {
     auto s = eng::FindSprite(std::string("ui_atlas#") + n);
