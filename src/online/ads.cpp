@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "src/online/ads_providers.h"
+#include "src/online/sdk/sdk_event_log.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ void Call(const std::function<void()>& f) {
 
 void ADS::OpenInter(const std::function<void()>& proc) {
   AdsInterstetial* ad = FindProvider<AdsInterstetial>();
+  // No advertising SDK is wired in: the request is written to the event log, so a run shows
+  // where an advert would have come.
+  sdk::AppendEvent("ads", "interstitial", {{"shown", ad ? "1" : "0"}});
   if (!ad) {
     Call(proc);
     return;

@@ -23,8 +23,15 @@ class AdsRevardVideo : public eng::Component {
 public:
   eng::Multicast<> OnEarnedReward;
   eng::Multicast<> OnForceCloseReward;
+  // Plays the player who closes the video before its end: no reward, a close.
+  bool closedEarly = false;
 
-  void PlayVideo() { OnEarnedReward(); }
+  void PlayVideo() {
+    if (closedEarly)
+      OnForceCloseReward();
+    else
+      OnEarnedReward();
+  }
   bool IsLoadVideo() const { return true; }
   void LoadRewardVideo() {}
 };
