@@ -5,6 +5,7 @@
 #include "src/scenes/game_scene.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/object/scene.h"
 #include "engine/physics/collider.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "src/boss/battle_manager.h"
 #include "src/boss/boss_factory.h"
 #include "src/boss/player_fight.h"
@@ -138,20 +138,22 @@ eng::SceneObject& BuildPlayer(eng::Scene& scene) {
   return player;
 }
 
+// A round blue button with a white glyph, out of the HUD's way at a corner of the screen.
 eng::SceneObject& Button(eng::Scene& scene, eng::SceneObject& canvas, const char* name,
-                         const char* label, glm::vec2 anchor, glm::vec2 pos) {
+                         const char* glyph, glm::vec2 anchor, glm::vec2 pos) {
+  constexpr float Size = 130;
   eng::SceneObject& o = scene.CreateObject(name, &canvas);
-  o.AddComponent<eng::ui::RectTransform>().Place(anchor, pos, {220, 110});
-  o.AddComponent<eng::ui::Image>().color = {0.10f, 0.12f, 0.20f, 0.55f};
+  o.AddComponent<eng::ui::RectTransform>().Place(anchor, pos, {Size, Size});
+  auto& face = o.AddComponent<eng::ui::Image>();
+  face.SetSprite("ui_atlas#btn_round");
   o.AddComponent<eng::ui::Button>();
-  eng::SceneObject& t = scene.CreateObject("Label", &o);
-  t.AddComponent<eng::ui::RectTransform>().Stretch();
-  auto& text = t.AddComponent<eng::ui::Text>();
-  text.text = label;
-  text.fontSize = 44;
-  text.alignH = eng::TextAlignH::Center;
-  text.alignV = eng::TextAlignV::Middle;
-  text.raycastTarget = false;
+  eng::SceneObject& g = scene.CreateObject("Glyph", &o);
+  // The face sits above the button's lip.
+  g.AddComponent<eng::ui::RectTransform>().Place({0.5f, 0.5f}, {0, Size * 0.04f},
+                                                 {Size * 0.56f, Size * 0.56f});
+  auto& icon = g.AddComponent<eng::ui::Image>();
+  icon.SetSprite(std::string("ui_atlas#icon_") + glyph);
+  icon.raycastTarget = false;
   return o;
 }
 
@@ -169,11 +171,12 @@ GamePad& BuildInput(eng::Scene& scene, eng::SceneObject& canvasObj) {
   surface.AddComponent<eng::ui::Image>().color = {0, 0, 0, 0};
   auto& trigger = surface.AddComponent<eng::ui::EventTrigger>();
 
-  eng::SceneObject& menu = Button(scene, canvasObj, "MenuButton", "Menu", {0, 1}, {140, -90});
+  // The pad shows the editor button in a round started from the editor only.
+  eng::SceneObject& menu = Button(scene, canvasObj, "MenuButton", "menu", {0, 1}, {100, -120});
   eng::SceneObject& editor =
-      Button(scene, canvasObj, "EditorButton", "Editor", {1, 1}, {-140, -90});
+      Button(scene, canvasObj, "EditorButton", "editor", {1, 1}, {-110, -265});
   eng::SceneObject& restart =
-      Button(scene, canvasObj, "RestartButton", "Again", {1, 1}, {-140, -220});
+      Button(scene, canvasObj, "RestartButton", "restart", {1, 1}, {-110, -410});
 
   eng::SceneObject& padObj = scene.CreateObject("GamePad");
   auto& pad = padObj.AddComponent<GamePad>();

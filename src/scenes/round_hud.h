@@ -8,6 +8,11 @@ class SceneObject;
 
 namespace RoundHud {
 
+// Templates the HUD clones: a ball icon of the stack per colour number, the flying coin.
+constexpr const char* BallIconPrefix = "hud_ball_";
+constexpr const char* FlyingCoin = "hud_flying_coin";
+
+// Builds the HUD under the canvas and hands the coin award its counter and flying coins.
 void Build(eng::Scene& scene, eng::SceneObject& canvas);
 
 }  // namespace RoundHud

@@ -328,7 +328,8 @@ std::vector<SpriteDef> AllSprites() {
     s.push_back({std::move(name), w, h, border, std::move(draw)});
   };
   add("coin", 128, 128, [](Canvas& c) { Coin(c, {64, 62}, 54); });
-  const int ballColors[] = {0xE84545, 0x3CC55A, 0x3D8BFF, 0xFFC93C};
+  // Colour number N is the road palette's entry N: coral, sunflower, mint, sky blue.
+  const int ballColors[] = {0xFF5C66, 0xFFCC29, 0x38DB8F, 0x3D99FF};
   for (int i = 0; i < 4; ++i)
     add("ball_" + std::to_string(i), 128, 128, [col = ballColors[i]](Canvas& c) {
       Ball(c, {64, 62}, 54, Rgb(col));
