@@ -15,6 +15,7 @@
 #include "src/ui/pause_overlay.h"
 #include "src/ui/win_buy_bullet.h"
 #include "src/ui/win_defeat.h"
+#include "src/ui/win_factory.h"
 #include "src/ui/win_pop_impact.h"
 #include "src/ui/win_victory.h"
 
@@ -136,7 +137,7 @@ void Register() {
     if (!eng::Templates::Has(name)) eng::Templates::Register(name, build);
 }
 
-SceneObject& BuildPauseOverlay(eng::Scene& scene) {
+SceneObject& BuildPauseOverlay(eng::Scene& scene, WinFactory& windows) {
   SceneObject& canvasObj = scene.CreateObject("PauseCanvas");
   canvasObj.AddComponent<eng::ui::Canvas>().sortingOrder = PauseCanvasOrder;
   canvasObj.AddComponent<eng::ui::RectTransform>().Stretch();
@@ -151,6 +152,7 @@ SceneObject& BuildPauseOverlay(eng::Scene& scene) {
   OutlinedLabel(scene, box, "ResumeLabel", Locale::Get("resume"), {0, -240}, {800, 120}, 72, White);
   pause.overlay = &overlay;
   pause.resume = &resume;
+  pause.windows = &windows;
   overlay.SetActive(false);
   return canvasObj;
 }

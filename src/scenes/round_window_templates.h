@@ -6,6 +6,7 @@ namespace eng {
 class Scene;
 class SceneObject;
 }  // namespace eng
+class WinFactory;
 
 namespace RoundWindowTemplates {
 
@@ -18,6 +19,7 @@ constexpr const char* BuyBullet = "Win_BuyBullet";
 constexpr int PauseCanvasOrder = 10;
 
 void Register();
-eng::SceneObject& BuildPauseOverlay(eng::Scene& scene);
+// Hidden while the factory shows a window.
+eng::SceneObject& BuildPauseOverlay(eng::Scene& scene, WinFactory& windows);
 
 }  // namespace RoundWindowTemplates

@@ -24,7 +24,7 @@ void Build(eng::Scene& scene, eng::SceneObject& canvas) {
   eng::SceneObject& ads = scene.CreateObject("Ads");
   ads.AddComponent<AdsInterstetial>();
   ads.AddComponent<AdsRevardVideo>();
-  RoundWindowTemplates::BuildPauseOverlay(scene);
+  RoundWindowTemplates::BuildPauseOverlay(scene, factory);
 }
 
 }  // namespace RoundWindows

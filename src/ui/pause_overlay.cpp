@@ -1,6 +1,7 @@
 #include "src/ui/pause_overlay.h"
 
 #include "src/core/g.h"
+#include "src/ui/win_factory.h"
 
 void PauseOverlay::Start() {
   if (resume) resume->onClick += [] { G::isPause = false; };
@@ -8,5 +9,6 @@ void PauseOverlay::Start() {
 }
 
 void PauseOverlay::Update() {
-  if (overlay && overlay->activeSelf() != G::isPause) overlay->SetActive(G::isPause);
+  bool show = G::isPause && !(windows && windows->currWin());
+  if (overlay && overlay->activeSelf() != show) overlay->SetActive(show);
 }
