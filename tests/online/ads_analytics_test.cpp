@@ -17,6 +17,19 @@ namespace {
 
 struct AdsTest : EngineTest {
   AdsTest() { BootEmpty(); }
+  // The interstitial requests in the event log, as their "shown" flags.
+  std::vector<std::string> Interstitials() const {
+    std::vector<std::string> out;
+    std::istringstream in(folders.data.Exists(sdk::EventLogName)
+                              ? folders.data.Read(sdk::EventLogName)
+                              : std::string());
+    for (std::string line; std::getline(in, line);) {
+      eng::Json e = eng::Json::parse(line);
+      if (e["sdk"] == "ads" && e["name"] == "interstitial") out.push_back(e["props"]["shown"]);
+    }
+    return out;
+  }
+  testsupport::ScopedFolders folders;
   int rewards = 0, closes = 0;
   std::function<void()> onReward = [this] { ++rewards; };
   std::function<void()> onClose = [this] { ++closes; };
@@ -44,6 +57,7 @@ TEST_F(AdsTest, WithoutProvidersTheRewardIsCancelledAndTheInterstitialSkipped) {
   int after = 0;
   ADS::OpenInter([&] { ++after; });
   EXPECT_EQ(after, 1);
+  EXPECT_EQ(Interstitials(), std::vector<std::string>{"0"});
 }
 
 TEST_F(AdsTest, ProvidersGrantAtOnceAndEachRequestOnlyOnce) {
@@ -64,6 +78,14 @@ TEST_F(AdsTest, ProvidersGrantAtOnceAndEachRequestOnlyOnce) {
   ADS::OpenInter([&] { ++after; });
   ADS::OpenInter([&] { ++after; });
   EXPECT_EQ(after, 2);
+  EXPECT_EQ(Interstitials(), (std::vector<std::string>{"1", "1"}));
+}
+
+TEST_F(AdsTest, AVideoClosedEarlyOnlyCloses) {
+  scene().CreateObject("ads").AddComponent<AdsRevardVideo>().closedEarly = true;
+  ADS::OpenReward(onReward, onClose);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(closes, 1);
 }
 
 TEST_F(AnalyticsTest, EditModeGatesTheLevelEventsButNotTheMainMenu) {
