@@ -1,0 +1,84 @@
+#pragma once
+// A real round of a shipped stage with its HUD, for the HUD's tests: the HUD's pieces by
+// name, balls given to the stack, the robot put at the finish, a stage written by the test.
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/json/json.h"
+#include "engine/object/scene.h"
+#include "engine/ui/rect_transform.h"
+#include "src/boss/battle_manager.h"
+#include "src/boss/boss_ring_model.h"
+#include "src/boss/ring_rotator.h"
+#include "src/core/g.h"
+#include "src/gameplay/balls_manager.h"
+#include "src/gameplay/i_player_model.h"
+#include "src/gameplay/trip_manager.h"
+#include "src/stage/stage_group_info.h"
+#include "src/ui/game_hud.h"
+#include "support/round_fixture.h"
+#include "support/shipped_package.h"
+#include "support/temp_dir.h"
+
+class HudTest : public RoundTest {
+protected:
+  ~HudTest() override { G::isTutorEnable = false; }
+
+  void Seconds(float s) { Frames(int(std::lround(s * 60))); }
+  GameHUD& Hud() { return *scene().FindFirst<GameHUD>(); }
+  // An object of the HUD by name, shown or not; a missing one fails the test.
+  eng::SceneObject& Part(const std::string& name) {
+    eng::SceneObject* o = scene().Find(name);
+    if (!o) throw std::runtime_error("no object named " + name);
+    return *o;
+  }
+  template <class T>
+  T& Widget(const std::string& name) {
+    return *Part(name).GetComponent<T>();
+  }
+  eng::ui::RectTransform& Rect(const std::string& name) {
+    return *Part(name).GetComponent<eng::ui::RectTransform>();
+  }
+
+  // A group of n balls with a group number (its colour is the number mod 4) on the stack.
+  StageGroupInfo& GiveBalls(int n, int groupNum = 0) {
+    auto g = std::make_shared<StageGroupInfo>();
+    g->MaxCount = g->CurrCount = n;
+    g->GroupNum = groupNum;
+    groups.push_back(g);
+    ctx().BallsManager->OnGroupCollected(*g);
+    return *g;
+  }
+  BossRingModel* Boss() {
+    BattleManager* b = ctx().BattleManager.Get();
+    return b ? dynamic_cast<BossRingModel*>(b->Boss()) : nullptr;
+  }
+  // Just before the line, then the ride to the stop (the boss exists by then).
+  void ReachTheStop() {
+    ctx().PlayerModel->SetPos({0, 0, ctx().TripManager->FinishDist() - 1});
+    for (int i = 0; i < 600 && stopped == 0; ++i) Frames(1);
+    ASSERT_EQ(stopped, 1);
+  }
+  // Every throw reaches the body.
+  void StripArmour() {
+    for (RingRotator* r : Boss()->sceneObject().GetComponentsInChildren<RingRotator>(true))
+      scene().Destroy(r->sceneObject());
+    Frames(1);
+  }
+  void Tap() {
+    Press();
+    Release();
+  }
+  // A shipped level file changed by the test, as `name` in the data folder (before Open).
+  template <class F>
+  void WriteStage(const std::string& from, const std::string& name, F change) {
+    eng::Json level = eng::ParseJson(testsupport::ReadShipped(from));
+    change(level);
+    folders.data.Write(name, level.dump());
+  }
+
+  std::vector<std::shared_ptr<StageGroupInfo>> groups;
+};
