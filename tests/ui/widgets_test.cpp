@@ -62,11 +62,12 @@ TEST_F(WidgetTest, StackShowsAnIconPerGroupAndTheNextBallThroughTheFight) {
     eng::SceneObject& icon = icons[i]->sceneObject();
     EXPECT_EQ(icon.GetComponent<eng::ui::Image>()->sprite, BallSprite(nums[i] % 4)) << i;
     EXPECT_NEAR(icon.transform().localScale.x, 2.0f, 0.1f) << "popped up to twice its size";
-    if (i > 0)
-      EXPECT_GT(
-          icon.GetComponent<eng::ui::RectTransform>()->ScreenPosition().y,
-          icons[i - 1]->sceneObject().GetComponent<eng::ui::RectTransform>()->ScreenPosition().y)
-          << "the newest on top";
+    if (i > 0) {
+      auto y = [&](size_t k) {
+        return icons[k]->sceneObject().GetComponent<eng::ui::RectTransform>()->ScreenPosition().y;
+      };
+      EXPECT_GT(y(i), y(i - 1)) << "the newest on top";
+    }
   }
   EXPECT_FALSE(next.activeSelf()) << "groups during the ride show no next ball";
 
