@@ -90,10 +90,10 @@ SceneObject& BuildPopImpact(eng::Scene& scene, SceneObject* parent) {
   // The veil itself is the area around the window.
   SceneObject& around = Dim(scene, root, VeilOpacity);
   win.btnOutArea = &around.AddComponent<eng::ui::Button>();
-  SceneObject& panel = Panel(scene, root, {0, -20}, {PanelWidth, 1000});
+  SceneObject& panel = Panel(scene, root, {0, -40}, {PanelWidth, 920});
   Ribbon(scene, panel, Orange, Locale::Get("impact_title"));
   eng::ui::Button& cont =
-      TextButton(scene, panel, "ContinueButton", Locale::Get("continue"), {0, 170}, ButtonSize);
+      TextButton(scene, panel, "ContinueButton", Locale::Get("continue"), {0, 130}, ButtonSize);
   win.btnContinue = &cont;
   // The rewarded video's mark and the countdown sit on the button's right end.
   win.imgRewardVideoIco = &RoundButton(scene, cont.sceneObject(), "VideoIcon", "play",
@@ -102,9 +102,9 @@ SceneObject& BuildPopImpact(eng::Scene& scene, SceneObject* parent) {
   win.imgRewardVideoIco->GetComponent<eng::ui::Button>()->interactable = false;
   win.contCounter = &Label(scene, cont.sceneObject(), "Counter", "", {-ButtonSize.x * 0.5f + 70, 6},
                            {100, 100}, 64, White);
-  win.btnRepeat = &TextButton(scene, panel, "RepeatButton", Locale::Get("repeat"), {0, -50},
+  win.btnRepeat = &TextButton(scene, panel, "RepeatButton", Locale::Get("repeat"), {0, -80},
                               ButtonSize, "restart");
-  win.btnMainMenu = &TextButton(scene, panel, "MainMenuButton", Locale::Get("main_menu"), {0, -270},
+  win.btnMainMenu = &TextButton(scene, panel, "MainMenuButton", Locale::Get("main_menu"), {0, -290},
                                 ButtonSize, "menu");
   return root;
 }

@@ -126,8 +126,13 @@ eng::ui::Button& TextButton(eng::Scene& scene, SceneObject& parent, const char* 
   if (!glyph.empty())
     Icon(scene, o, "Glyph", "icon_" + glyph, {-size.x * 0.5f + 40 + glyphSize * 0.5f, Lip},
          {glyphSize, glyphSize});
-  OutlinedLabel(scene, o, "Label", label, {left * 0.5f, Lip}, {size.x - left - 50, size.y},
-                size.y * 0.34f, White);
+  glm::vec2 box{size.x - left - 50, size.y};
+  eng::ui::Text& text =
+      OutlinedLabel(scene, o, "Label", label, {left * 0.5f, Lip}, box, size.y * 0.34f, White);
+  // One line: a long label (most often a Russian one) gets a smaller size instead.
+  text.wrap = false;
+  float width = text.PreferredSize().x;
+  if (width > box.x) text.fontSize *= box.x / width;
   return button;
 }
 
