@@ -33,6 +33,13 @@ eng::ui::Image& SlicedImage(SceneObject& o, const std::string& sprite, eng::Colo
   return img;
 }
 
+// One line: a text too long for the width (most often a Russian one) gets a smaller size.
+void OneLine(eng::ui::Text& text, float width) {
+  text.wrap = false;
+  float w = text.PreferredSize().x;
+  if (w > width) text.fontSize *= width / w;
+}
+
 }  // namespace
 
 std::string Sprite(const std::string& name) { return "ui_atlas#" + name; }
@@ -70,7 +77,10 @@ eng::ui::Text& Ribbon(eng::Scene& scene, SceneObject& panel, eng::Color color,
   float width = panel.GetComponent<RectTransform>()->sizeDelta.x + 2 * RibbonOverhang;
   o.AddComponent<RectTransform>().Place({0.5f, 1.0f}, {0, -20}, {width, RibbonHeight});
   SlicedImage(o, "panel", color).raycastTarget = false;
-  return OutlinedLabel(scene, o, "Title", title, {0, 8}, {width - 60, RibbonHeight}, 84, White);
+  eng::ui::Text& text =
+      OutlinedLabel(scene, o, "Title", title, {0, 8}, {width - 60, RibbonHeight}, 84, White);
+  OneLine(text, width - 60);
+  return text;
 }
 
 eng::ui::Text& Label(eng::Scene& scene, SceneObject& parent, const char* name,
@@ -129,10 +139,7 @@ eng::ui::Button& TextButton(eng::Scene& scene, SceneObject& parent, const char* 
   glm::vec2 box{size.x - left - 50, size.y};
   eng::ui::Text& text =
       OutlinedLabel(scene, o, "Label", label, {left * 0.5f, Lip}, box, size.y * 0.34f, White);
-  // One line: a long label (most often a Russian one) gets a smaller size instead.
-  text.wrap = false;
-  float width = text.PreferredSize().x;
-  if (width > box.x) text.fontSize *= box.x / width;
+  OneLine(text, box.x);
   return button;
 }
 
