@@ -138,7 +138,7 @@ void BuildBalls(eng::Scene& s, GameHUD& hud) {
   Picture(count, "panel", HudParts::Plate, true);
   Picture(Box(s, count, "Ball", Left, {52, 0}, {76, 76}), "ball_white");
   auto& bullets = count.AddComponent<Wdg_BulletStack>();
-  bullets.coinCount = &Label(s, count, "Count", Centre, {34, 2}, {140, 90}, "0", 58);
+  bullets.coinCount = &Label(s, count, "BallCountText", Centre, {34, 2}, {140, 90}, "0", 58);
   bullets.canvas = &count.AddComponent<eng::ui::CanvasGroup>();
   bullets.canvas->blocksRaycasts = false;
   bullets.popUpCurve = PopCurve();
@@ -182,7 +182,7 @@ void BuildCoins(eng::Scene& s, GameHUD& hud) {
   auto& intro = counter.AddComponent<eng::ui::IntroAnimation>();
   intro.fromScale = {0.4f, 0.4f, 1};
   auto& award = counter.AddComponent<Wdg_CoinCount>();
-  award.coinCount = &Label(s, counter, "Count", Centre, {50, 2}, {280, 120}, "0", 78, Gold);
+  award.coinCount = &Label(s, counter, "CoinCountText", Centre, {50, 2}, {280, 120}, "0", 78, Gold);
 
   SceneObject& from = Box(s, hudObj, "CoinSpring", {0.5f, 0.55f}, {0, 0}, {10, 10});
   auto& collect =

@@ -103,7 +103,7 @@ TEST_F(WidgetTest, BallCountFollowsTheStackAndItsBarIsTheCountPerCoinGroup) {
   for (const Case& c : cases) {
     Open(c.stage);
     ASSERT_EQ(ctx().BallsManager->GroupCount(), c.groups) << c.stage;
-    auto& count = Widget<eng::ui::Text>("Count");
+    auto& count = Widget<eng::ui::Text>("BallCountText");
     eng::Transform& bar = Part("CountBar").transform();
     EXPECT_EQ(count.text, "0") << c.stage;
     Seconds(0.2f);
@@ -137,7 +137,7 @@ TEST_F(WidgetTest, ProgressFollowsTheRobotAndLeavesAfterTheFinish) {
   Open("101.json");
   eng::SceneObject& bar = Part("StageProgress");
   EXPECT_EQ(Widget<eng::ui::Text>("StageNum").text, std::to_string(StageManager::stageNUM));
-  eng::Transform& fill = Part("Fill").transform();
+  eng::Transform& fill = bar.FindChild("Track/Fill")->transform();
   float finish = ctx().TripManager->FinishDist();
   for (float share : {0.25f, 0.7f}) {
     ctx().PlayerModel->SetPos({0, 0, finish * share});
