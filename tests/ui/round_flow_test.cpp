@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "engine/random/random.h"
@@ -26,6 +27,9 @@ std::string ActiveScene(eng::Engine& e) { return e.scenes().activeName(); }
 struct CrashCase {
   bool testRound;
   const char* restartLeadsTo;
+  friend std::ostream& operator<<(std::ostream& o, const CrashCase& c) {
+    return o << (c.testRound ? "test round" : "played round");
+  }
 };
 
 class CrashLoop : public RoundWindowTest, public ::testing::WithParamInterface<CrashCase> {};
@@ -88,6 +92,7 @@ struct AdvertCase {
   float victoryChance, killedChance;
   bool killed;  // the boss's shot ends the round, else the boss's death
   int interstitials;
+  friend std::ostream& operator<<(std::ostream& o, const AdvertCase& c) { return o << c.name; }
 };
 
 class AdvertChance : public RoundWindowTest, public ::testing::WithParamInterface<AdvertCase> {};

@@ -3,6 +3,7 @@
 // and buttons, and the pause overlay. Every tap goes through the UI event system.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ TEST_F(BuyBulletTest, TheOfferIsShownForTheBossHealthAndNoneBeforeTheBoss) {
 struct VideoCase {
   const char* name;
   bool closedEarly;
+  friend std::ostream& operator<<(std::ostream& o, const VideoCase& c) { return o << c.name; }
 };
 
 class BuyWithVideo : public BuyBulletTest, public ::testing::WithParamInterface<VideoCase> {};
@@ -155,6 +157,7 @@ struct ImpactButton {
   const char* name;
   eng::Ref<eng::ui::Button> Win_PopImpact::*button;
   const char* leadsTo;
+  friend std::ostream& operator<<(std::ostream& o, const ImpactButton& c) { return o << c.name; }
 };
 
 class ImpactButtons : public ImpactWindowTest,
@@ -177,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct PauseCase {
   const char* name;
   bool byEscape;  // else the window loses focus
+  friend std::ostream& operator<<(std::ostream& o, const PauseCase& c) { return o << c.name; }
 };
 
 class PauseOverlayTest : public RoundWindowTest, public ::testing::WithParamInterface<PauseCase> {
