@@ -9,6 +9,7 @@
 
 #include "engine/object/scene.h"
 #include "engine/object/templates.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/intro_animation.h"
@@ -47,7 +48,8 @@ constexpr eng::Color HealthRed{1.0f, 0.27f, 0.30f, 1};
 constexpr eng::Color HealthLoss{1.0f, 0.93f, 0.62f, 1};
 constexpr eng::Color BossPurple{0.70f, 0.42f, 1.0f, 1};
 constexpr eng::Color Gold{1.0f, 0.84f, 0.25f, 1};
-constexpr eng::Color Tube{1, 1, 1, 0.35f};
+// Height of the ball count's bar per ball a coin group.
+constexpr float GaugeUnit = 80;
 
 // The stack's icons are half their shown size: they pop up to twice it.
 constexpr float StackIcon = 46;
@@ -146,8 +148,12 @@ void BuildBalls(eng::Scene& s, GameHUD& hud) {
   pulse.fromScale = {1.35f, 1.35f, 1};
   pulse.fromAlpha = 0.4f;
 
-  SceneObject& tube = Box(s, hudObj, "CountBar", BottomLeft, {44, 250}, {34, 60}, BottomPivot);
-  Picture(tube, "bar_fill", Tube, true);
+  // A slot up the screen's edge that the bar fills, one unit of height per ball a group.
+  SceneObject& slot =
+      Box(s, hudObj, "CountSlot", BottomLeft, {46, 250}, {44, GaugeUnit * 7 + 16}, BottomPivot);
+  Picture(slot, "panel", HudParts::Plate, true);
+  SceneObject& tube = Box(s, slot, "CountBar", {0.5f, 0}, {0, 8}, {26, GaugeUnit}, BottomPivot);
+  Picture(tube, "bar_fill", Gold, true);
   bullets.coinBar = &tube;
 
   SceneObject& next = Box(s, hudObj, "NextBall", BottomLeft, {150, 320}, {140, 140});
@@ -166,16 +172,23 @@ void BuildBalls(eng::Scene& s, GameHUD& hud) {
   stack.currBallShot = &nextImg;
 }
 
-void BuildCoins(eng::Scene& s, GameHUD& hud) {
-  SceneObject& hudObj = hud.sceneObject();
-  SceneObject& info = Box(s, hudObj, "CoinInfo", TopRight, {-130, -120}, {220, 96});
+void BuildCoinInfo(eng::Scene& s, GameHUD& hud) {
+  SceneObject& info = Box(s, hud.sceneObject(), "CoinInfo", TopRight, {-130, -120}, {220, 96});
   Picture(info, "panel", HudParts::Plate, true);
   Picture(Box(s, info, "Coin", Left, {44, 0}, {72, 72}), "coin");
   info.AddComponent<Wdg_CoinInfo>().coinCount =
       &Label(s, info, "Total", Centre, {30, 2}, {150, 80}, "0", 44, Gold);
+}
 
-  // The award's counter takes the progress bar's place; the coins spring from mid-screen.
-  SceneObject& counter = Box(s, hudObj, "CoinCount", Top, {0, -130}, {420, 140});
+// The award runs while the victory window opens, so its counter and coins have a canvas of
+// their own drawn over the windows: the coins fly out of the window up to the counter.
+void BuildAward(eng::Scene& s) {
+  SceneObject& layer = s.CreateObject("AwardCanvas");
+  layer.AddComponent<eng::ui::Canvas>().sortingOrder = AwardCanvasOrder;
+  layer.AddComponent<eng::ui::RectTransform>().Stretch();
+
+  // The counter takes the progress bar's place; the coins spring from mid-screen.
+  SceneObject& counter = Box(s, layer, "CoinCount", Top, {0, -130}, {420, 140});
   Picture(counter, "panel", HudParts::Plate, true);
   SceneObject& goal = Box(s, counter, "Coin", Left, {75, 0}, {110, 110});
   Picture(goal, "coin");
@@ -184,9 +197,9 @@ void BuildCoins(eng::Scene& s, GameHUD& hud) {
   auto& award = counter.AddComponent<Wdg_CoinCount>();
   award.coinCount = &Label(s, counter, "CoinCountText", Centre, {50, 2}, {280, 120}, "0", 78, Gold);
 
-  SceneObject& from = Box(s, hudObj, "CoinSpring", {0.5f, 0.55f}, {0, 0}, {10, 10});
+  SceneObject& from = Box(s, layer, "CoinSpring", {0.5f, 0.55f}, {0, 0}, {10, 10});
   auto& collect =
-      Box(s, hudObj, "CollectItem", Centre, {0, 0}, {10, 10}).AddComponent<Wdg_CollectItem>();
+      Box(s, layer, "CollectItem", Centre, {0, 0}, {10, 10}).AddComponent<Wdg_CollectItem>();
   collect.itemIcon = FlyingCoin;
   collect.start = &from;
   collect.goal = &goal;
@@ -212,7 +225,7 @@ void BuildTutor(eng::Scene& s, GameHUD& hud) {
   auto& group = root.AddComponent<eng::ui::CanvasGroup>();
   group.blocksRaycasts = false;
   root.AddComponent<Wdg_TutorButton>().canvas = &group;
-  SceneObject& hint = Box(s, root, "Hint", Top, {0, -60}, {860, 120});
+  SceneObject& hint = Box(s, root, "TutorHint", Top, {0, -60}, {860, 120});
   Picture(hint, "panel", HudParts::Plate, true);
   Label(s, hint, "Text", Centre, {0, 2}, {820, 110}, Locale::Get("tutor_steer"), 54);
   for (float side : {-1.0f, 1.0f})
@@ -223,7 +236,7 @@ void BuildTutor(eng::Scene& s, GameHUD& hud) {
   SceneObject& finger = Box(s, root, "TutorFinger", Centre, {0, -90}, {150, 180});
   finger.AddComponent<FingerHLoopMove>();
   finger.AddComponent<Wdg_TutorFinger>();
-  Picture(Box(s, finger, "Hand", Centre, {0, 0}, {136, 164}), "hand");
+  Picture(Box(s, finger, "TutorHand", Centre, {0, 0}, {136, 164}), "hand");
 }
 
 }  // namespace
@@ -233,13 +246,14 @@ void Build(eng::Scene& scene, eng::SceneObject& canvas) {
   SceneObject& root = scene.CreateObject("HUD", &canvas);
   root.AddComponent<eng::ui::RectTransform>().Stretch();
   auto& hud = root.AddComponent<GameHUD>();
-  // Back to front: the hint under everything, the flying coins over everything.
+  // Back to front: the hint under everything, the message over everything of the round.
   BuildTutor(scene, hud);
   BuildBalls(scene, hud);
   BuildProgress(scene, hud);
+  BuildCoinInfo(scene, hud);
   BuildBossBar(scene, hud);
   BuildMessage(scene, hud);
-  BuildCoins(scene, hud);
+  BuildAward(scene);
 }
 
 }  // namespace RoundHud

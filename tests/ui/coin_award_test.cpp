@@ -19,7 +19,7 @@ class AwardTest : public HudTest {
 protected:
   std::vector<eng::SceneObject*> FlyingCoins() {
     std::vector<eng::SceneObject*> out;
-    for (eng::Transform* t : Part("HUD").transform().children())
+    for (eng::Transform* t : Part("AwardCanvas").transform().children())
       if (t->sceneObject().name == "FlyingCoin" && !t->sceneObject().destroyPending())
         out.push_back(&t->sceneObject());
     return out;
