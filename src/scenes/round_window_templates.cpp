@@ -96,10 +96,10 @@ SceneObject& BuildPopImpact(eng::Scene& scene, SceneObject* parent) {
       TextButton(scene, panel, "ContinueButton", Locale::Get("continue"), {0, 130}, ButtonSize);
   win.btnContinue = &cont;
   // The rewarded video's mark and the countdown sit on the button's right end.
-  win.imgRewardVideoIco = &RoundButton(scene, cont.sceneObject(), "VideoIcon", "play",
-                                       {ButtonSize.x * 0.5f - 20, ButtonSize.y * 0.5f - 20}, 110)
-                               .sceneObject();
-  win.imgRewardVideoIco->GetComponent<eng::ui::Button>()->interactable = false;
+  SceneObject& video = Icon(scene, cont.sceneObject(), "VideoIcon", "btn_round",
+                            {ButtonSize.x * 0.5f - 20, ButtonSize.y * 0.5f - 20}, {110, 110});
+  Icon(scene, video, "Glyph", "icon_play", {0, 4}, {62, 62});
+  win.imgRewardVideoIco = &video;
   win.contCounter = &Label(scene, cont.sceneObject(), "Counter", "", {-ButtonSize.x * 0.5f + 70, 6},
                            {100, 100}, 64, White);
   win.btnRepeat = &TextButton(scene, panel, "RepeatButton", Locale::Get("repeat"), {0, -80},
