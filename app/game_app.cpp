@@ -18,12 +18,14 @@
 #include "engine/platform/sdl/sdl_services.h"
 #include "engine/random/random.h"
 #include "engine/render/render_system.h"
+#include "src/config/conf_db.h"
 #include "src/config/files_tool.h"
 #include "src/core/event/game_event_system.h"
 #include "src/core/g.h"
 #include "src/core/scene_loader.h"
 #include "src/online/server_settings.h"
 #include "src/scenes/scenes.h"
+#include "src/stage/stage_manager.h"
 #include "src/startup/sys_core.h"
 
 namespace {
@@ -75,6 +77,11 @@ int RunGame(const Options& o) {
     if (o.scene != SceneNames::Loader) {
       FilesTool::PrepareDataFolder();
       SysCore::Install();
+      // A stage named here is the current stage, with its number as the bundle gives it.
+      if (!o.stage.empty()) {
+        ConfDB::LoadConfigsAndSave();
+        StageManager::SelectByFileName(o.stage);
+      }
     }
     if (!engine.scenes().Has(o.scene)) {
       std::fprintf(stderr, "monowheel: no scene named '%s'\n", o.scene.c_str());

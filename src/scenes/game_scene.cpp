@@ -32,6 +32,7 @@
 #include "src/gameplay/player_view.h"
 #include "src/gameplay/road_manager.h"
 #include "src/gameplay/trip_manager.h"
+#include "src/scenes/boss_shapes.h"
 #include "src/scenes/boss_templates.h"
 #include "src/scenes/item_templates.h"
 #include "src/scenes/robot_poses.h"
@@ -108,6 +109,7 @@ void BuildTrail(eng::Scene& scene, eng::SceneObject& view) {
   ps.startColor = {0.45f, 0.95f, 1.0f, 0.8f};
   ps.colorOverLifetime.keys = {{0, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}};
   ps.sizeOverLifetime.keys = {{0, 1.0f}, {1, 0.2f}};
+  ps.texture = BossShapes::SoftDot();
 }
 
 eng::SceneObject& BuildPlayer(eng::Scene& scene) {

@@ -1,5 +1,8 @@
 #include "src/stage/stage_manager.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "engine/json/record.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -103,6 +106,18 @@ void StageManager::Init(bool isTutorEnable) {
   }
   stageNUM = c.num;
   stageID = c.mapId;
+}
+
+void StageManager::SelectByFileName(const std::string& stageFileName) {
+  int64_t id = 0;
+  auto [end, ec] =
+      std::from_chars(stageFileName.data(), stageFileName.data() + stageFileName.size(), id);
+  if (ec != std::errc() || std::string_view(end) != ".json") id = 0;
+  stageID = id;
+  stageNUM = 0;
+  if (id == 0 || ConfDB::mapBundles.empty()) return;
+  for (const auto& m : ConfDB::mapBundles[0].maps)
+    if (m.map_id == id) stageNUM = m.num;
 }
 
 UserStatInfo::SMapRes* StageManager::FindStageStat(int64_t rmapID) {

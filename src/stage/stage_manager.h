@@ -30,6 +30,9 @@ public:
   // the first stage not yet completed, else a random one from the middle of the bundle.
   // Where the bundle gives no such choice, the first stage of the bundle, with a warning.
   static void Init(bool isTutorEnable);
+  // Makes a level file named on the command line the current stage: its map id from the
+  // name, its number from the first bundle (0 for a level the bundle does not list).
+  static void SelectByFileName(const std::string& stageFileName);
   // The saved result of a map, or nullptr.
   static UserStatInfo::SMapRes* FindStageStat(int64_t rmapID);
 };

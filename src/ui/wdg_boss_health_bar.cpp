@@ -9,6 +9,19 @@ void Wdg_BossHealthBar::Awake() {
   Eve().OnBossRecieveDamage.AddListener(this, [this](BossRecieveDamagePtr d) { OnDamage(d); });
 }
 
+void Wdg_BossHealthBar::Start() {
+  Eve().OnPlayerFinished.AddListener(this, [this](EmtyDataPtr) {
+    eng::Ref<eng::ui::CanvasGroup> group = canvas;
+    if (!group) return;
+    eng::Tweens::Fade([group] { return group ? group->alpha : 1.0f; },
+                      [group](float a) {
+                        if (group) group->alpha = a;
+                      },
+                      1, ShowTime)
+        .SetLink(sceneObject());
+  });
+}
+
 void Wdg_BossHealthBar::OnDamage(const BossRecieveDamagePtr& d) {
   IBoss* boss = d ? d->boss : nullptr;
   if (!boss) return;
@@ -16,7 +29,6 @@ void Wdg_BossHealthBar::OnDamage(const BossRecieveDamagePtr& d) {
     scene().Destroy(sceneObject());
     return;
   }
-  if (canvas) canvas->alpha = 1;
   if (!fill || !fillDelay) return;
   eng::Transform& front = fill->transform();
   eng::Transform& back = fillDelay->transform();

@@ -1,8 +1,8 @@
 #pragma once
 // The boss's health: two fills over each other. A hit cuts the front fill at once and lets
 // the back one follow, so the lost part shows for a moment; healing moves the back fill at
-// once and grows the front one. Shown from the boss's first health report; gone with the
-// boss's last hit point.
+// once and grows the front one. It fades in when the fight begins (the player crosses the
+// finish), so the ride's screen stays clear; gone with the boss's last hit point.
 #include "engine/object/object.h"
 #include "engine/object/scene_object.h"
 #include "engine/ui/canvas_group.h"
@@ -12,12 +12,14 @@
 class Wdg_BossHealthBar : public GModel {
 public:
   static constexpr float FillTime = 0.5f;
+  static constexpr float ShowTime = 0.3f;
 
   eng::Ref<eng::SceneObject> fill, fillDelay;  // scaled along x from their left edges
-  // Hidden until the boss exists.
+  // Hidden until the fight.
   eng::Ref<eng::ui::CanvasGroup> canvas;
 
   void Awake() override;
+  void Start() override;
 
 private:
   void OnDamage(const BossRecieveDamagePtr& d);

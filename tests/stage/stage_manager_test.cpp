@@ -75,6 +75,22 @@ TEST_F(StageChoice, BundlesWithoutAChoiceFallBackToTheFirstStageWithAWarning) {
   EXPECT_EQ(log->Count(eng::log::Level::Warning, "StageManager.Init>"), 3);
 }
 
+TEST_F(StageChoice, ALevelNamedOnTheCommandLineTakesItsNumberFromTheBundle) {
+  Bundle({2, 1, 3}, {0, 0, 0});
+  struct Case {
+    const char* file;
+    int64_t id;
+    int32_t num;
+  } cases[] = {{"102.json", 102, 1},    {"103.json", 103, 3},   {"999.json", 999, 0},
+               {"ustage_2.json", 0, 0}, {"102.json.bak", 0, 0}, {"", 0, 0}};
+  for (const Case& c : cases) {
+    StageManager::stageNUM = 7;
+    StageManager::SelectByFileName(c.file);
+    EXPECT_EQ(StageManager::stageID, c.id) << c.file;
+    EXPECT_EQ(StageManager::stageNUM, c.num) << c.file;
+  }
+}
+
 TEST_F(StageChoice, FindStageStatAnswersTheFirstResultOfTheMap) {
   Bundle({1, 2}, {0, 3});
   ConfDB::stat.map_result.push_back({102, 0, 0, 0, 0, 0, 0, 9});

@@ -180,7 +180,7 @@ TEST_F(HudPictures, TutorialStartShowsTheHintTheHandAndTheTopBars) {
   EXPECT_GT(pic.Share(Box("MsgPanel"), White), 0.02f) << "the stage's first hint";
   EXPECT_GT(pic.Share(Box("Badge"), Blue), 0.3f) << "the stage badge";
   EXPECT_GT(pic.Share(Box("StageNum"), White), 0.05f) << "its number";
-  EXPECT_GT(pic.Share(Box("BossHealthBar"), Red), 0.2f) << "the boss exists: a full red bar";
+  EXPECT_LT(pic.Share(Box("BossHealthBar"), Red), 0.05f) << "no boss bar during the ride";
   EXPECT_GT(pic.Share(Box("CoinInfo"), Gold), 0.1f);
 }
 

@@ -179,10 +179,12 @@ public:
 TEST_F(WidgetTest, HealthBarCutsTheFrontOnAHitAndGrowsItOnHealing) {
   Open("101.json");
   auto& group = *Part("BossHealthBar").GetComponent<eng::ui::CanvasGroup>();
-  EXPECT_EQ(group.alpha, 0) << "no bar before the boss exists";
   Seconds(0.5f);
   ASSERT_TRUE(Boss());
-  EXPECT_EQ(group.alpha, 1);
+  EXPECT_EQ(group.alpha, 0) << "no bar during the ride";
+  BroadCastMessage::Eve().OnPlayerFinished.FireEvent(nullptr);
+  Seconds(0.4f);
+  EXPECT_EQ(group.alpha, 1) << "shown over the fight";
   // The boss reports its full health when it is made.
   eng::Transform& front = Part("BossHealthBar").FindChild("Track/Fill")->transform();
   eng::Transform& back = Part("BossHealthBar").FindChild("Track/FillDelay")->transform();
