@@ -48,33 +48,7 @@ protected:
     Frames(30);  // the boss is made 0.3 s after the start
     ASSERT_NE(Boss(), nullptr);
   }
-  BossRingModel* Boss() {
-    BattleManager* b = ctx().BattleManager.Get();
-    return b ? dynamic_cast<BossRingModel*>(b->Boss()) : nullptr;
-  }
   BossView& View() { return *Boss()->view; }
-  // A group of n balls on top of the stack.
-  void GiveBalls(int n) {
-    auto g = std::make_shared<StageGroupInfo>();
-    g->MaxCount = g->CurrCount = n;
-    groups.push_back(g);
-    ctx().BallsManager->OnGroupCollected(*g);
-  }
-  // Just before the line, in the middle of the road; then the ride to the stop.
-  void ReachTheStop() {
-    ctx().PlayerModel->SetPos({0, 0, ctx().TripManager->FinishDist() - 1});
-    for (int i = 0; i < 600 && stopped == 0; ++i) Frames(1);
-    ASSERT_EQ(stopped, 1);
-  }
-  void StripArmour() {
-    for (RingRotator* r : Boss()->sceneObject().GetComponentsInChildren<RingRotator>(true))
-      scene().Destroy(r->sceneObject());
-    Frames(1);
-  }
-  void Tap() {
-    Press();
-    Release();
-  }
   int Throws() const {
     int n = 0;
     for (const PlayerShot& s : shots) n += !s.isMissShot;
@@ -86,7 +60,6 @@ protected:
     return count >= want;
   }
 
-  std::vector<std::shared_ptr<StageGroupInfo>> groups;
   std::vector<PlayerShot> shots;
   int bossShots = 0, killed = 0, bossKilled = 0;
 };

@@ -11,14 +11,20 @@
 #include "engine/platform/folders.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/event_system.h"
+#include "src/boss/battle_manager.h"
+#include "src/boss/boss_ring_model.h"
+#include "src/boss/ring_rotator.h"
 #include "src/config/conf_db.h"
 #include "src/config/files_tool.h"
 #include "src/core/event/game_event_system.h"
 #include "src/core/g.h"
+#include "src/gameplay/balls_manager.h"
 #include "src/gameplay/i_player_model.h"
 #include "src/gameplay/player_mover.h"
+#include "src/gameplay/trip_manager.h"
 #include "src/scenes/scenes.h"
 #include "src/stage/stage.h"
+#include "src/stage/stage_group_info.h"
 #include "src/stage/stage_manager.h"
 
 namespace {
@@ -108,6 +114,37 @@ void RoundTest::SteerTowards(float x) {
   fingerX_ = next;
   float y = float(engine().screen().height) * 0.4f;
   engine().InjectInput([=](eng::Input& in) { in.FingerMove(42, {next, y}); });
+  Frames(1);
+}
+
+void RoundTest::Tap() {
+  Press();
+  Release();
+}
+
+BossRingModel* RoundTest::Boss() {
+  BattleManager* b = ctx().BattleManager.Get();
+  return b ? dynamic_cast<BossRingModel*>(b->Boss()) : nullptr;
+}
+
+StageGroupInfo& RoundTest::GiveBalls(int n, int groupNum) {
+  auto g = std::make_shared<StageGroupInfo>();
+  g->MaxCount = g->CurrCount = n;
+  g->GroupNum = groupNum;
+  givenGroups.push_back(g);
+  ctx().BallsManager->OnGroupCollected(*g);
+  return *g;
+}
+
+void RoundTest::ReachTheStop() {
+  ctx().PlayerModel->SetPos({0, 0, ctx().TripManager->FinishDist() - 1});
+  for (int i = 0; i < 600 && stopped == 0; ++i) Frames(1);
+  ASSERT_EQ(stopped, 1);
+}
+
+void RoundTest::StripArmour() {
+  for (RingRotator* r : Boss()->sceneObject().GetComponentsInChildren<RingRotator>(true))
+    scene().Destroy(r->sceneObject());
   Frames(1);
 }
 

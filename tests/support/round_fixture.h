@@ -12,6 +12,7 @@
 
 class IMapItem;
 class StageGroupInfo;
+class BossRingModel;
 
 class RoundTest : public EngineTest {
 protected:
@@ -38,11 +39,24 @@ protected:
   }
   float PlayerX();
   float PlayerZ();
+  // A finger's tap on the touch surface (two frames).
+  void Tap();
+
+  // The fight. The round's boss, once made (0.3 s after the start).
+  BossRingModel* Boss();
+  // A group of n balls with a group number (its colour is the number mod 4) on the stack.
+  StageGroupInfo& GiveBalls(int n, int groupNum = 0);
+  // Puts the robot just before the finish line in the middle of the road, then rides on to
+  // the stop.
+  void ReachTheStop();
+  // Takes the boss's armour away, so every throw reaches the body.
+  void StripArmour();
 
   // The stage's items of a category, sections in order.
   std::vector<glm::vec3> ItemsOfType(const std::string& type);
 
   testsupport::ScopedFolders folders;
+  std::vector<std::shared_ptr<StageGroupInfo>> givenGroups;
   std::string packageDir;
   int gameOverFalse = 0, gameOverTrue = 0, finished = 0, stopped = 0, impacts = 0;
 

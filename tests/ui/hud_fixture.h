@@ -1,6 +1,6 @@
 #pragma once
 // A real round of a shipped stage with its HUD, for the HUD's tests: the HUD's pieces by
-// name, balls given to the stack, the robot put at the finish, a stage written by the test.
+// name and a stage written by the test (the round fixture gives balls and reaches the fight).
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -43,35 +43,6 @@ protected:
     return *Part(name).GetComponent<eng::ui::RectTransform>();
   }
 
-  // A group of n balls with a group number (its colour is the number mod 4) on the stack.
-  StageGroupInfo& GiveBalls(int n, int groupNum = 0) {
-    auto g = std::make_shared<StageGroupInfo>();
-    g->MaxCount = g->CurrCount = n;
-    g->GroupNum = groupNum;
-    groups.push_back(g);
-    ctx().BallsManager->OnGroupCollected(*g);
-    return *g;
-  }
-  BossRingModel* Boss() {
-    BattleManager* b = ctx().BattleManager.Get();
-    return b ? dynamic_cast<BossRingModel*>(b->Boss()) : nullptr;
-  }
-  // Just before the line, then the ride to the stop (the boss exists by then).
-  void ReachTheStop() {
-    ctx().PlayerModel->SetPos({0, 0, ctx().TripManager->FinishDist() - 1});
-    for (int i = 0; i < 600 && stopped == 0; ++i) Frames(1);
-    ASSERT_EQ(stopped, 1);
-  }
-  // Every throw reaches the body.
-  void StripArmour() {
-    for (RingRotator* r : Boss()->sceneObject().GetComponentsInChildren<RingRotator>(true))
-      scene().Destroy(r->sceneObject());
-    Frames(1);
-  }
-  void Tap() {
-    Press();
-    Release();
-  }
   // A shipped level file changed by the test, as `name` in the data folder (before Open).
   template <class F>
   void WriteStage(const std::string& from, const std::string& name, F change) {
@@ -79,6 +50,4 @@ protected:
     change(level);
     folders.data.Write(name, level.dump());
   }
-
-  std::vector<std::shared_ptr<StageGroupInfo>> groups;
 };
