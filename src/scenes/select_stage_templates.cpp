@@ -1,0 +1,7 @@
+#include "scenes/select_stage_templates.h"
+
+namespace SelectStageTemplates {
+
+void Register() {}
+
+}  // namespace SelectStageTemplates
