@@ -1,4 +1,4 @@
-#include "scenes/select_stage_templates.h"
+#include "src/scenes/select_stage_templates.h"
 
 namespace SelectStageTemplates {
 
