@@ -48,14 +48,7 @@ public:
 
 void BM_WonRound(benchmark::State& state) {
   eng::log::SetStderrEnabled(false);
-  testsupport::TempDir data;
-  for (auto& e : fs::directory_iterator(testsupport::ShippedDir()))
-    if (e.is_regular_file())
-      fs::copy_file(e.path(), data.path() + e.path().filename().string(),
-                    fs::copy_options::overwrite_existing);
-  std::string oldData = eng::Folders::DataDir(), oldPackage = eng::Folders::PackageDir();
-  eng::Folders::SetDataDir(data.path());
-  eng::Folders::SetPackageDir(testsupport::ShippedDir());
+  testsupport::ShippedFolders folders;
   ConfDB::Reset();
   ConfDB::LoadConfigsAndSave();
   std::string stage = testsupport::LongestShippedStage();
@@ -124,8 +117,6 @@ void BM_WonRound(benchmark::State& state) {
   state.counters["peak_rss_MB"] = double(PeakRssKb()) / 1024.0;
   state.SetLabel(stage);
   G::stageFileName.clear();
-  eng::Folders::SetDataDir(oldData);
-  eng::Folders::SetPackageDir(oldPackage);
 }
 
 }  // namespace

@@ -72,17 +72,9 @@ class Listener : public eng::Component {};
 class FightRound {
 public:
   FightRound() {
-    for (auto& e : fs::directory_iterator(testsupport::ShippedDir()))
-      if (e.is_regular_file())
-        fs::copy_file(e.path(), data_.path() + e.path().filename().string(),
-                      fs::copy_options::overwrite_existing);
-    oldData_ = eng::Folders::DataDir();
-    oldPackage_ = eng::Folders::PackageDir();
-    eng::Folders::SetDataDir(data_.path());
-    eng::Folders::SetPackageDir(testsupport::ShippedDir());
     eng::Json level = eng::ParseJson(testsupport::ReadShipped("101.json"));
     level["bossInfo"]["hp"] = 1000;
-    data_.Write(Stage, level.dump());
+    folders_.data.Write(Stage, level.dump());
     ConfDB::Reset();
     ConfDB::LoadConfigsAndSave();
     AddSystems(engine, OpenBackends(true), false);
@@ -107,11 +99,7 @@ public:
     engine.InjectInput([](eng::Input& in) { in.FingerDown(Finger, {270, 300}); });
     Frames(60);
   }
-  ~FightRound() {
-    G::stageFileName.clear();
-    eng::Folders::SetDataDir(oldData_);
-    eng::Folders::SetPackageDir(oldPackage_);
-  }
+  ~FightRound() { G::stageFileName.clear(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame();
@@ -166,8 +154,7 @@ public:
   int gameOvers = 0;
 
 private:
-  testsupport::TempDir data_;
-  std::string oldData_, oldPackage_;
+  testsupport::ShippedFolders folders_;
   std::vector<std::shared_ptr<StageGroupInfo>> groups_;
   eng::DrawList2D list_;
   long long frame_ = 0;

@@ -86,20 +86,13 @@ enum class Kind { Shipped, Long, Dense };
 
 void BM_Round(benchmark::State& state, Kind kind) {
   eng::log::SetStderrEnabled(false);
-  testsupport::TempDir data;
-  for (auto& e : fs::directory_iterator(testsupport::ShippedDir()))
-    if (e.is_regular_file())
-      fs::copy_file(e.path(), data.path() + e.path().filename().string(),
-                    fs::copy_options::overwrite_existing);
-  std::string oldData = eng::Folders::DataDir(), oldPackage = eng::Folders::PackageDir();
-  eng::Folders::SetDataDir(data.path());
-  eng::Folders::SetPackageDir(testsupport::ShippedDir());
+  testsupport::ShippedFolders folders;
   ConfDB::Reset();
   ConfDB::LoadConfigsAndSave();
   std::string stage = testsupport::LongestShippedStage();
   if (kind != Kind::Shipped) {
     std::string name = (kind == Kind::Long ? "9" : "8") + stage;
-    data.Write(
+    folders.data.Write(
         name,
         Tiled(ReadJson(testsupport::ShippedDir() + stage), kind == Kind::Dense ? 2 : 0).dump());
     stage = name;
@@ -147,8 +140,6 @@ void BM_Round(benchmark::State& state, Kind kind) {
   state.counters["items"] = double(items);
   state.SetLabel(stage);
   G::stageFileName.clear();
-  eng::Folders::SetDataDir(oldData);
-  eng::Folders::SetPackageDir(oldPackage);
 }
 
 }  // namespace

@@ -50,14 +50,33 @@ void Wdg_BallStack::AddGroup(StageGroupInfo& g) {
   if (!o) return;
   o->SetActive(true);
   PopUp(*o, cvPopUp, PopUpTime, PopUpScale);
+  // The oldest icon still shown makes way once the column holds MaxShown.
+  int shown = 0;
+  const auto& children = transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    eng::SceneObject& c = (*it)->sceneObject();
+    if (c.destroyPending() || !c.activeSelf()) continue;
+    if (++shown > MaxShown) {
+      c.SetActive(false);
+      break;
+    }
+  }
 }
 
 void Wdg_BallStack::DelGroup(StageGroupInfo&) {
   // The newest icon still on screen: one already on its way out is not counted again.
   const auto& children = transform().children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
+  auto it = children.rbegin();
+  for (; it != children.rend(); ++it)
     if (eng::SceneObject& c = (*it)->sceneObject(); !c.destroyPending()) {
       scene().Destroy(c);
+      ++it;
+      break;
+    }
+  // The newest hidden icon comes back into the column.
+  for (; it != children.rend(); ++it)
+    if (eng::SceneObject& c = (*it)->sceneObject(); !c.destroyPending() && !c.activeSelf()) {
+      c.SetActive(true);
       break;
     }
   RefreshNext();

@@ -1,6 +1,8 @@
 #pragma once
 // The ball stack on screen: one icon per group on the stack, in its colour, the newest on
-// top, and beside it the colour of the ball the next throw takes.
+// top, and beside it the colour of the ball the next throw takes. Only the newest icons
+// show: a long ride stacks hundreds of groups, which the column could neither hold nor draw
+// cheaply; the older ones wait hidden and come back as the newer ones are thrown.
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ public:
   static constexpr float PopUpTime = 0.5f;
   static constexpr float PopUpScale = 2.0f;
   static constexpr float NextPopUpTime = 0.25f;
+  static constexpr int MaxShown = 12;
 
   // One entry per colour number 0..3: the icon template cloned under the widget, and the
   // sprite its image shows (the next ball's icon shows it too).

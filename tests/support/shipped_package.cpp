@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/folders.h"
 #include "src/stage/stage.h"
 #include "src/stage/stage_manager.h"
 
@@ -20,6 +21,21 @@ std::string ReadShipped(const std::string& name) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+ShippedFolders::ShippedFolders()
+    : oldData_(eng::Folders::DataDir()), oldPackage_(eng::Folders::PackageDir()) {
+  for (auto& e : std::filesystem::directory_iterator(ShippedDir()))
+    if (e.is_regular_file())
+      std::filesystem::copy_file(e.path(), data.path() + e.path().filename().string(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  eng::Folders::SetDataDir(data.path());
+  eng::Folders::SetPackageDir(ShippedDir());
+}
+
+ShippedFolders::~ShippedFolders() {
+  eng::Folders::SetDataDir(oldData_);
+  eng::Folders::SetPackageDir(oldPackage_);
 }
 
 std::string LongestShippedStage() {

@@ -84,11 +84,6 @@ public:
 class HudPictures : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (auto& e : fs::directory_iterator(testsupport::ShippedDir()))
-      if (e.is_regular_file())
-        fs::copy_file(e.path(), folders.data.path() + e.path().filename().string(),
-                      fs::copy_options::overwrite_existing);
-    eng::Folders::SetPackageDir(testsupport::ShippedDir());
     const char* keep = std::getenv("MONOWHEEL_SHOT_DIR");
     out = keep && *keep ? std::string(keep) + "/" : shots.path();
 
@@ -159,7 +154,7 @@ protected:
   GameContext& ctx() { return *GameContext::Instance; }
 
   eng::log::ScopedCapture log;
-  testsupport::ScopedFolders folders;
+  testsupport::ShippedFolders folders;
   testsupport::TempDir shots;
   std::string out;
   std::unique_ptr<eng::Engine> engine;

@@ -11,8 +11,10 @@
 #include "engine/ui/text.h"
 #include "hud_fixture.h"
 #include "src/core/event/game_event_system.h"
+#include "src/gameplay/balls_manager.h"
 #include "src/gameplay/game_context.h"
 #include "src/stage/stage_manager.h"
+#include "src/ui/wdg_ball_stack.h"
 #include "src/ui/wdg_boss_health_bar.h"
 
 namespace {
@@ -92,6 +94,35 @@ TEST_F(WidgetTest, StackShowsAnIconPerGroupAndTheNextBallThroughTheFight) {
   for (int i = 0; i < 600 && gameOverFalse == 0; ++i) Frames(1);
   ASSERT_EQ(gameOverFalse, 1);
   EXPECT_FALSE(column.activeSelf());
+}
+
+TEST_F(WidgetTest, ALongStackShowsItsNewestIconsAndBringsOlderOnesBackAsItEmpties) {
+  Open("101.json");
+  eng::SceneObject& column = Part("BallStack");
+  const int groups = Wdg_BallStack::MaxShown + 8;
+  for (int g = 0; g < groups; ++g) GiveBalls(1, g);
+  Frames(2);
+  // Shown: how many icons are active, and whether they are the newest ones.
+  auto shown = [&] {
+    const auto& icons = column.transform().children();
+    int n = 0;
+    bool newest = true;
+    for (size_t i = 0; i < icons.size(); ++i) {
+      bool on = icons[i]->sceneObject().activeSelf();
+      n += on;
+      if (on != (i + size_t(Wdg_BallStack::MaxShown) >= icons.size())) newest = false;
+    }
+    return std::pair{n, newest};
+  };
+  EXPECT_EQ(column.transform().children().size(), size_t(groups));
+  EXPECT_EQ(shown(), std::pair(Wdg_BallStack::MaxShown, true));
+  BallsManager& balls = *ctx().BallsManager;
+  for (int i = 0; i < 10; ++i) {
+    balls.PopTopBall();
+    Frames(1);
+    int left = groups - 1 - i;
+    EXPECT_EQ(shown(), std::pair(std::min(left, Wdg_BallStack::MaxShown), true)) << left;
+  }
 }
 
 TEST_F(WidgetTest, BallCountFollowsTheStackAndItsBarIsTheCountPerCoinGroup) {
