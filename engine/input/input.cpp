@@ -25,6 +25,12 @@ void Input::BeginFrame() {
     f.deltaPosition = {0, 0};
   }
   for (KeyState& k : keys_) k.down = k.up = false;
+  wheelDelta_ = {0, 0};
+}
+
+void Input::Wheel(glm::vec2 delta, glm::vec2 position) {
+  wheelDelta_ += delta;
+  wheelPosition_ = position;
 }
 
 void Input::FingerDown(int64_t id, glm::vec2 pos) {

@@ -31,6 +31,9 @@ public:
   void KeyUp(const std::string& key);
   // joystick 1..3, button index from 0
   void JoystickButton(int joystick, int button, bool down);
+  // The mouse wheel turned by `delta` notches (y > 0: away from the player) with the pointer
+  // at `position`; notches of one frame add up.
+  void Wheel(glm::vec2 delta, glm::vec2 position);
 
   const std::vector<Finger>& fingers() const { return fingers_; }
   const Finger* FindFinger(int64_t id) const;
@@ -40,6 +43,8 @@ public:
   bool GetJoystickButtonDown(int joystick, int button) const;
   bool GetJoystickButtonUp(int joystick, int button) const;
   bool GetJoystickButton(int joystick, int button) const;
+  glm::vec2 wheelDelta() const { return wheelDelta_; }
+  glm::vec2 wheelPosition() const { return wheelPosition_; }
 
   // The running engine's input; the engine installs its own for its lifetime (null: none).
   static Input& Current();
@@ -54,6 +59,8 @@ private:
   const KeyState* FindKey(const std::string& key) const;
   std::vector<Finger> fingers_;
   std::vector<KeyState> keys_;
+  glm::vec2 wheelDelta_{0.0f};
+  glm::vec2 wheelPosition_{0.0f};
 };
 
 }  // namespace eng

@@ -6,9 +6,11 @@
 #include "engine/object/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/clip_2d.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/intro_animation.h"
+#include "engine/ui/rect_mask.h"
 
 namespace eng::ui {
 namespace {
@@ -24,6 +26,12 @@ void Visit(SceneObject& o, UiVisit v, const std::function<void(const UiVisit&)>&
     }
   v.object = &o;
   fn(v);
+  if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
+    Rect box = v.node.ScreenRect();
+    if (v.clipped) box = {glm::max(box.min, v.clip.min), glm::min(box.max, v.clip.max)};
+    v.clip = {box.min, glm::max(box.min, box.max)};
+    v.clipped = true;
+  }
   for (Transform* t : o.transform().children()) {
     SceneObject& child = t->sceneObject();
     if (!child.activeSelf() || child.destroyPending()) continue;
@@ -55,7 +63,7 @@ void WalkUi(Scene& scene, const std::function<void(const UiVisit&)>& fn) {
 Graphic* RaycastTop(Scene& scene, glm::vec2 p) {
   Graphic* top = nullptr;
   WalkUi(scene, [&](const UiVisit& v) {
-    if (!v.blocksRaycasts) return;
+    if (!v.blocksRaycasts || (v.clipped && !v.clip.Contains(p))) return;
     for (const auto& c : v.object->components())
       if (auto* g = c->As<Graphic>(); g && g->raycastTarget && g->enabled())
         if (v.node.ContainsScreenPoint(p)) top = g;  // later in draw order is on top
@@ -71,15 +79,28 @@ bool GroupsAllowInteraction(const SceneObject& o) {
 }
 
 void UiSystem::Build(Scene& scene, DrawList2D& out) {
+  DrawList2D scratch;
+  Build(scene, out, scratch);
+}
+
+void UiSystem::Build(Scene& scene, DrawList2D& out, DrawList2D& clipScratch) {
   out.Clear();
   WalkUi(scene, [&](const UiVisit& v) {
     if (v.alpha <= 0) return;
+    if (v.clipped && (v.clip.size().x <= 0 || v.clip.size().y <= 0)) return;
     for (const auto& c : v.object->components())
       if (auto* g = c->As<Graphic>(); g && g->enabled()) {
         Color col = g->color * g->stateTint;
         col.a *= v.alpha;
         if (col.a <= 0) continue;
-        g->Populate(out, v.node, col);
+        if (!v.clipped) {
+          g->Populate(out, v.node, col);
+          continue;
+        }
+        // Masked: drawn aside, then cut into the frame's list.
+        clipScratch.Clear();
+        g->Populate(clipScratch, v.node, col);
+        AppendClipped(out, clipScratch, v.clip);
       }
   });
 }
@@ -88,7 +109,7 @@ void UiSystem::EnsureBuilt(Engine& engine) const {
   long long pass = engine.renderPasses();
   if (builtPass_ == pass) return;
   builtPass_ = pass;
-  Build(engine.scene(), list_);
+  Build(engine.scene(), list_, clipScratch_);
 }
 
 void UiSystem::OnRender(Engine& engine) { EnsureBuilt(engine); }

@@ -28,6 +28,8 @@ struct UiVisit {
   float alpha = 1;             // product of the group opacities above and on the object
   bool interactable = true;    // every group above allows interaction
   bool blocksRaycasts = true;  // every group above lets its graphics be hit
+  bool clipped = false;        // a rect mask above cuts the object to `clip`
+  Rect clip;                   // screen points
 };
 
 // Every active object of every root canvas, parents before children, in draw order.
@@ -44,10 +46,12 @@ public:
   const DrawList2D& FrameDrawList2D() const override;
   // Fills `out` with the scene's UI (what the frame's list holds).
   static void Build(Scene& scene, DrawList2D& out);
+  static void Build(Scene& scene, DrawList2D& out, DrawList2D& clipScratch);
 
 private:
   void EnsureBuilt(Engine& engine) const;
   mutable DrawList2D list_;
+  mutable DrawList2D clipScratch_;
   mutable long long builtPass_ = -1;
 };
 

@@ -224,6 +224,14 @@ void SdlPlatform::OnPlatformEvents(Engine& engine) {
         mouseDown_ = false;
         in.FingerUp(0, toPoints(e.button.x, e.button.y));
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        in.Wheel(glm::vec2(float(e.wheel.x), float(e.wheel.y)) * flip, toPoints(x, y));
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
