@@ -31,6 +31,7 @@
 #include "src/gameplay/player_mover.h"
 #include "src/gameplay/player_view.h"
 #include "src/gameplay/road_manager.h"
+#include "src/gameplay/round_sounds.h"
 #include "src/gameplay/trip_manager.h"
 #include "src/scenes/boss_shapes.h"
 #include "src/scenes/boss_templates.h"
@@ -232,6 +233,7 @@ void BuildGameScene(eng::Scene& scene) {
                    &bossFactory};
   ctxObj.AddComponent<FxManager>().fx_confetti_shower_rainbow = RoundTemplates::Confetti;
   ctxObj.AddComponent<Game>();
+  ctxObj.AddComponent<RoundSounds>();
   ctxObj.AddComponent<GameContext>(parts,
                                    std::make_shared<CfgRoad>(RoundTemplates::MakeRoadConfig()));
   // Drawn in this order over the touch surface: the HUD, then the windows and the pause.

@@ -21,8 +21,9 @@ void Register() {
           auto& src = o.AddComponent<eng::AudioSource>();
           src.clip = eng::AudioClip::Load(res);
           src.playOnAwake = false;
-          // Music loops; the game's other sounds are one-shots.
-          src.loop = res.rfind("music/", 0) == 0 && res != "music/level_complete";
+          // Music and the engine's hum loop; the game's other sounds are one-shots.
+          src.loop = (res.rfind("music/", 0) == 0 && res != "music/level_complete") ||
+                     res == "bot/bot_moving";
           return o;
         });
   }
