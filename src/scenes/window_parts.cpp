@@ -7,6 +7,7 @@
 #include "engine/ui/intro_animation.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "src/gameplay/sound_manager.h"
 
 namespace WindowParts {
 namespace {
@@ -122,13 +123,20 @@ SceneObject& Icon(eng::Scene& scene, SceneObject& parent, const char* name,
   return o;
 }
 
+eng::ui::Button& WithClick(eng::ui::Button& button) {
+  // The scene's sound table holds the source, so the click outlives a window that closes
+  // on it; a scene without the table stays silent.
+  button.onClick += +[] { SoundManager::Play(SoundManager::click_common); };
+  return button;
+}
+
 eng::ui::Button& TextButton(eng::Scene& scene, SceneObject& parent, const char* name,
                             const std::string& label, glm::vec2 pos, glm::vec2 size,
                             const std::string& glyph) {
   SceneObject& o = scene.CreateObject(name, &parent);
   o.AddComponent<RectTransform>().Place(Centre, pos, size);
   SlicedImage(o, "btn_rect", White);
-  auto& button = o.AddComponent<eng::ui::Button>();
+  auto& button = WithClick(o.AddComponent<eng::ui::Button>());
   // The face sits above the button's lip; a glyph takes the left end.
   constexpr float Lip = 8;
   float glyphSize = size.y * 0.46f;
@@ -148,7 +156,7 @@ eng::ui::Button& RoundButton(eng::Scene& scene, SceneObject& parent, const char*
   SceneObject& o = scene.CreateObject(name, &parent);
   o.AddComponent<RectTransform>().Place(Centre, pos, {size, size});
   o.AddComponent<eng::ui::Image>().SetSprite(Sprite("btn_round"));
-  auto& button = o.AddComponent<eng::ui::Button>();
+  auto& button = WithClick(o.AddComponent<eng::ui::Button>());
   Icon(scene, o, "Glyph", "icon_" + glyph, {0, size * 0.04f}, {size * 0.56f, size * 0.56f});
   return button;
 }

@@ -49,6 +49,9 @@ eng::SceneObject& Icon(eng::Scene& scene, eng::SceneObject& parent, const char* 
                        const std::string& sprite, glm::vec2 pos, glm::vec2 size,
                        eng::Color tint = White);
 
+// Makes a button click audibly (the common click sound) whenever it is clicked while
+// interactable; every button below has it.
+eng::ui::Button& WithClick(eng::ui::Button& button);
 // The green rounded button with a label; a glyph beside the label when one is named.
 eng::ui::Button& TextButton(eng::Scene& scene, eng::SceneObject& parent, const char* name,
                             const std::string& label, glm::vec2 pos, glm::vec2 size,
