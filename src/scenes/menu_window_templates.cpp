@@ -64,7 +64,7 @@ SceneObject& BuildMainMenu(eng::Scene& scene, SceneObject* parent) {
   SceneObject& title = Group(scene, root, "TitleBox", {0.5f, 1}, {0, -420}, {1000, 400});
   PopIn(title, 0.05f);
   eng::ui::Text& name = OutlinedLabel(scene, title, "Title", Locale::Get("game_title"), {0, 60},
-                                      {1000, 220}, 150, Gold);
+                                      {1000, 220}, 104, Gold);
   name.outlineWidth *= 1.6f;
   name.wrap = false;
   win.helloMSG = &OutlinedLabel(scene, title, "Hello", Locale::Get("menu_hello"), {0, -100},

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "src/config/conf_db.h"
 #include "src/config/locale.h"
 #include "src/online/ads_providers.h"
 #include "src/scenes/menu_window_templates.h"
@@ -89,6 +90,9 @@ void BuildGate(eng::Scene& scene, SceneObject& canvas, StartSceneSys& sys) {
 }  // namespace
 
 void BuildStartScene(eng::Scene& scene) {
+  // The gate's texts are made with the scene; a scene opened without the loader before it
+  // still has its configuration (the system's own call then returns at once).
+  ConfDB::LoadConfigsAndSave();
   SoundTemplates::Register();
   MenuWindowTemplates::Register();
   BuildWorld(scene);
