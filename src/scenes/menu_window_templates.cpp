@@ -107,7 +107,7 @@ eng::ui::Button& SettingRow(eng::Scene& scene, SceneObject& panel, const char* n
 // A red badge on a switch's corner that marks it off.
 SceneObject& OffMark(eng::Scene& scene, eng::ui::Button& button) {
   SceneObject& mark =
-      Icon(scene, button.sceneObject(), "OffMark", "btn_round", {55, -55}, {80, 80}, Red);
+      Icon(scene, button.sceneObject(), "OffMark", "ball_white", {55, -55}, {84, 84}, Red);
   Icon(scene, mark, "Glyph", "icon_close", {0, 3}, {46, 46});
   return mark;
 }

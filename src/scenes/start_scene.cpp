@@ -28,8 +28,8 @@ using eng::SceneObject;
 
 constexpr glm::vec3 RobotAt{0, 0, 4};
 constexpr float RobotYaw = 30;  // the template faces -z, the camera: turned a little off it
-constexpr glm::vec3 CameraAt{0, 2.7f, -4.6f};
-constexpr glm::vec3 CameraAim{0, 1.2f, 4};  // above the robot, so it sits low on the screen
+constexpr glm::vec3 CameraAt{0, 2.9f, -5.6f};
+constexpr glm::vec3 CameraAim{0, 1.5f, 4};  // above the robot, so it sits low on the screen
 constexpr float CameraFov = 60;
 
 void BuildWorld(eng::Scene& scene) {
