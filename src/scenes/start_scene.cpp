@@ -17,6 +17,7 @@
 #include "src/scenes/robot_poses.h"
 #include "src/scenes/robot_template.h"
 #include "src/scenes/round_templates.h"
+#include "src/scenes/select_stage_templates.h"
 #include "src/scenes/sound_templates.h"
 #include "src/scenes/window_parts.h"
 #include "src/ui/start_scene_sys.h"
@@ -95,6 +96,7 @@ void BuildStartScene(eng::Scene& scene) {
   ConfDB::LoadConfigsAndSave();
   SoundTemplates::Register();
   MenuWindowTemplates::Register();
+  SelectStageTemplates::Register();
   BuildWorld(scene);
 
   SceneObject& canvas = scene.CreateObject("Canvas");
@@ -104,7 +106,8 @@ void BuildStartScene(eng::Scene& scene) {
   SceneObject& ui = scene.CreateObject("MenuWindows");
   auto& factory = ui.AddComponent<WinFactory>();
   factory.windows = {{WINDOW::MAIN_MENU, MenuWindowTemplates::MainMenu},
-                     {WINDOW::PROPS_MENU, MenuWindowTemplates::PropsMenu}};
+                     {WINDOW::PROPS_MENU, MenuWindowTemplates::PropsMenu},
+                     {WINDOW::STAGE_SELECT_GRID, SelectStageTemplates::Window}};
   // The rewarded-video stand-in: every video is watched in full at once.
   scene.CreateObject("Ads").AddComponent<AdsRevardVideo>();
 
