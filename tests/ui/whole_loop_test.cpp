@@ -1,0 +1,200 @@
+// The whole loop of play, headless, tapped through the UI event system as a player would:
+// start-up (with a local server and without one) into the menu, play, a won round (the
+// autoplay steers), the victory window, back to the menu, a second round lost on purpose
+// (the robot left to itself), the defeat window, the menu again; the save file then holds
+// the runs and the coins of both rounds (the lost one's run from the record's next write).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/anim/tween_system.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_system.h"
+#include "engine/json/json.h"
+#include "engine/object/scene.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/http/http_system.h"
+#include "engine/platform/uri_opener.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/ui_system.h"
+#include "src/autoplay/autoplay_driver.h"
+#include "src/config/conf_db.h"
+#include "src/core/g.h"
+#include "src/core/scene_loader.h"
+#include "src/gameplay/coin_manager.h"
+#include "src/gameplay/game_context.h"
+#include "src/scenes/scenes.h"
+#include "src/stage/stage_manager.h"
+#include "src/ui/win_defeat.h"
+#include "src/ui/win_factory.h"
+#include "src/ui/win_start_scene.h"
+#include "src/ui/win_victory.h"
+#include "support/engine_fixture.h"
+#include "support/game_state.h"
+#include "support/http_test_server.h"
+#include "support/shipped_package.h"
+#include "ui_tap.h"
+
+namespace {
+
+constexpr int SettleFrames = 60;
+constexpr int RoundFrames = 9000;  // far longer than any shipped round
+
+// The autoplay, switched on for a round to be won and off for one to be lost.
+struct SwitchedAutoplay : eng::EngineSystem {
+  AutoplayDriver driver;
+  bool on = false;
+  eng::SystemOrder order() const override { return driver.order(); }
+  void OnPlatformEvents(eng::Engine& e) override {
+    if (on) driver.OnPlatformEvents(e);
+  }
+  void OnSceneUnloading(eng::Engine& e, eng::Scene& s) override { driver.OnSceneUnloading(e, s); }
+};
+
+class WholeLoop : public EngineTest, public ::testing::WithParamInterface<bool> {
+protected:
+  testsupport::ShippedFolders folders;
+  std::unique_ptr<testsupport::HttpTestServer> server;
+  std::unique_ptr<testsupport::ScopedServerSettings> to;
+  SwitchedAutoplay* autoplay = nullptr;
+
+  WholeLoop() {
+    testsupport::ResetGameStatics();
+    Win_StartScene::viewHelloMsg = false;
+    eng::AudioListener::SetVolume(1);
+    if (GetParam()) {
+      server = std::make_unique<testsupport::HttpTestServer>();
+      ServeShipped();
+    }
+    to = std::make_unique<testsupport::ScopedServerSettings>(server.get());
+    engine().AddSystem<eng::HttpSystem>();
+    eng::ui::Install(engine());
+    engine().AddSystem<eng::PhysicsWorld>();
+    engine().AddSystem<eng::TweenSystem>();
+    engine().AddSystem<eng::ParticleSimulation>();
+    engine().AddSystem<eng::AudioSystem>();
+    autoplay = &engine().AddSystem<SwitchedAutoplay>();
+    RegisterScenes(engine());
+    eng::UriOpener::Install(std::make_unique<eng::NullUriOpener>());
+  }
+  ~WholeLoop() override {
+    Win_StartScene::viewHelloMsg = false;
+    testsupport::ResetGameStatics();
+  }
+
+  // The server's copy of every shipped file.
+  void ServeShipped() {
+    std::vector<std::string> names = {"file_list.json"};
+    for (const auto& name : eng::Json::parse(testsupport::ReadShipped("file_list.json")))
+      names.push_back(name.get<std::string>());
+    for (const std::string& name : names)
+      server->Handle("/550/" + name, [body = testsupport::ReadShipped(name)](const auto&) {
+        return testsupport::HttpReply{200, body};
+      });
+  }
+
+  std::string Active() { return engine().scenes().activeName(); }
+  Win_StartScene* Menu() { return scene().FindFirst<Win_StartScene>(); }
+  IWindow* Shown() {
+    WinFactory* f = scene().FindFirst<WinFactory>();
+    return f ? f->currWin() : nullptr;
+  }
+  void Tap(const eng::Ref<eng::ui::Button>& b) {
+    ASSERT_TRUE(b);
+    uitest::Tap(engine(), b->sceneObject());
+    Frames(SettleFrames);
+  }
+  // Frames until the round shows its result window.
+  template <class W>
+  W* PlayUntil() {
+    for (int i = 0; i < RoundFrames && !Shown(); ++i) Frames(1);
+    return dynamic_cast<W*>(Shown());
+  }
+  // A stage's result as the save file on disk holds it.
+  std::optional<UserStatInfo::SMapRes> Saved(int64_t mapId) {
+    eng::Json file = eng::Json::parse(folders.data.Read(ConfDB::SaveFileName));
+    for (auto& r : file["map_result"])
+      if (r["id"].get<int64_t>() == mapId) {
+        UserStatInfo::SMapRes res;
+        res.id = mapId;
+        res.run_count = r["run_count"].get<int32_t>();
+        res.max_coin = r["max_coin"].get<int32_t>();
+        res.max_star = r["max_star"].get<int32_t>();
+        res.is_complete = r["is_complete"].get<int32_t>();
+        return res;
+      }
+    return std::nullopt;
+  }
+};
+
+TEST_P(WholeLoop, LoaderMenuAWonRoundMenuALostRoundMenuWithBothInTheSave) {
+  engine().Boot(SceneNames::Loader);
+  Frames(SettleFrames);
+  ASSERT_EQ(Active(), SceneNames::Start);
+  ASSERT_NE(Menu(), nullptr);
+  // With the server, start-up fetched the file list and every file on it from there.
+  if (server) {
+    EXPECT_GT(server->requests(), 1);
+  }
+
+  // The first round: the tutorial's stage, won.
+  Tap(Menu()->tap2Play);
+  ASSERT_EQ(Active(), SceneNames::Game);
+  EXPECT_FALSE(G::isEditMode);
+  const int64_t firstId = StageManager::stageID;
+  autoplay->on = true;
+  auto* victory = PlayUntil<Win_Victory>();
+  ASSERT_NE(victory, nullptr) << "the autoplay did not win";
+  Frames(int(Win_Victory::CountUpTime * 60) + SettleFrames);
+  const int32_t award = GameContext::Instance->CoinManager->PrintCount();
+  EXPECT_GT(award, 0);
+  Tap(victory->nextBtn);
+  ASSERT_EQ(Active(), SceneNames::Start);
+  ASSERT_NE(Menu(), nullptr);
+  {
+    const auto r = Saved(firstId);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->run_count, 1);
+    EXPECT_EQ(r->is_complete, 1);
+    EXPECT_EQ(r->max_coin, award);
+  }
+
+  // The second round, the next stage, lost: the robot rides on until it crashes.
+  Tap(Menu()->tap2Play);
+  ASSERT_EQ(Active(), SceneNames::Game);
+  const int64_t secondId = StageManager::stageID;
+  EXPECT_NE(secondId, firstId);
+  autoplay->on = false;
+  auto* defeat = PlayUntil<Win_Defeat>();
+  ASSERT_NE(defeat, nullptr) << "the robot left to itself did not crash";
+  Frames(SettleFrames);
+  Tap(defeat->restart);
+  ASSERT_EQ(Active(), SceneNames::Start);
+  ASSERT_NE(Menu(), nullptr);
+
+  const auto first = Saved(firstId);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->run_count, 1);
+  EXPECT_EQ(first->is_complete, 1);
+  EXPECT_EQ(first->max_coin, award);
+  // A lost round writes nothing: its run is in the record and reaches the file with the
+  // record's next write.
+  const auto second = Saved(secondId);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->is_complete, 0);
+  EXPECT_EQ(second->max_coin, 0);
+  ASSERT_NE(StageManager::FindStageStat(secondId), nullptr);
+  EXPECT_EQ(StageManager::FindStageStat(secondId)->run_count, 1);
+  ConfDB::SaveStat(false);
+  EXPECT_EQ(Saved(secondId)->run_count, 1);
+  EXPECT_EQ(Saved(firstId)->run_count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, WholeLoop, ::testing::Bool(),
+                         [](const auto& c) { return c.param ? "LocalServer" : "NoServer"; });
+
+}  // namespace
