@@ -1,9 +1,11 @@
 #pragma once
-// The stage grid's window template: a title, a scrolling grid of stage plates and a back
-// button, registered once by name like the round's windows.
+// The stage grid's window template: a title, a scrolling grid of stage plates (three to a
+// row) clipped to its frame, and a back button; and the plate template it clones. Both are
+// registered once by name like the round's windows.
 namespace SelectStageTemplates {
 
 constexpr const char* Window = "win_select_stage";
+constexpr const char* Plate = "win_select_stage_plate";
 
 void Register();
 
