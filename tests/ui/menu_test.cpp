@@ -208,6 +208,7 @@ TEST_F(MenuTest, MainMenuButtonsLeadWhereTheySay) {
       {"play", &Win_StartScene::tap2Play, SceneNames::Game, nullptr, nullptr},
       {"log out", &Win_StartScene::__logout, SceneNames::Loader, nullptr, nullptr},
       {"settings", &Win_StartScene::btnPropsMenu, SceneNames::Start, "PROPS_MENU", nullptr},
+      {"stages", &Win_StartScene::levelSelect, SceneNames::Start, "STAGE_SELECT_GRID", nullptr},
       {"video", &Win_StartScene::rewardVideoButton, SceneNames::Start, nullptr, "Reward. OK"},
       {"rate", &Win_StartScene::rateUs, SceneNames::Start, nullptr, "cannot open the store page"},
   };
@@ -229,6 +230,20 @@ TEST_F(MenuTest, MainMenuButtonsLeadWhereTheySay) {
   }
   ASSERT_EQ(uris->opened.size(), 1u);
   EXPECT_EQ(uris->opened[0], std::string("market://details?id=") + MONOWHEEL_STORE_PACKAGE);
+}
+
+TEST_F(MenuTest, SettingsLeadToTheGridAndBackToTheMainMenu) {
+  OpenMenu();
+  OpenProps();
+  log->Clear();
+  Tap(Props()->btnStageSelectorWin);
+  EXPECT_EQ(log->Count("UIManager> open STAGE_SELECT_GRID"), 1);
+  EXPECT_EQ(Props(), nullptr);
+  UIManager::OpenWin(WINDOW::PROPS_MENU);
+  Frames(SettleFrames);
+  Tap(Props()->btnCloseProps);
+  EXPECT_EQ(log->Count("UIManager> open MAIN_MENU"), 1);
+  EXPECT_EQ(Factory()->currWin(), static_cast<IWindow*>(Menu()));
 }
 
 TEST_F(MenuTest, EditorEntryCountsFromTheMainMenuOnly) {
