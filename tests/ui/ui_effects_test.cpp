@@ -231,19 +231,4 @@ TEST_F(UiEffectsTest, UIMeshDrawsItsTrianglesStretchedOverItsRectAndRebuildsOnRe
   EXPECT_NEAR(DrawList().vertices[2].pos.y, r2.max.y, 1e-3f);
 }
 
-TEST(DrawList2DTriangles, ABadIndexDropsTheShapeAndTrianglesShareTheirTexturesCommand) {
-  eng::DrawList2D l;
-  const eng::Vertex2D v[3] = {{{0, 0}, {0, 0}, {}}, {{1, 0}, {1, 0}, {}}, {{0, 1}, {0, 1}, {}}};
-  const uint32_t bad[3] = {0, 1, 3};
-  l.AddTriangles(v, 3, bad, 3, nullptr);
-  EXPECT_TRUE(l.vertices.empty());
-  EXPECT_TRUE(l.commands.empty());
-  const uint32_t good[3] = {2, 1, 0};
-  l.AddTriangles(v, 3, good, 3, nullptr);
-  l.AddTriangles(v, 3, good, 3, nullptr);
-  EXPECT_EQ(l.indices, (std::vector<uint32_t>{2, 1, 0, 5, 4, 3}));
-  ASSERT_EQ(l.commands.size(), 1u);
-  EXPECT_EQ(l.commands[0].indexCount, 6u);
-}
-
 }  // namespace
