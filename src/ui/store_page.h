@@ -7,7 +7,7 @@ namespace StorePage {
 
 // "market://details?id=" and the store package id of the build.
 std::string Uri();
-// Asks the platform to open the page; where it cannot, one log line says so.
+// Asks the platform to open the page; where it cannot, its opener logs one line.
 void Open();
 
 }  // namespace StorePage

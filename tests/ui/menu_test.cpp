@@ -162,7 +162,7 @@ TEST_F(MenuTest, VersionGateOpensTheMenuUpToTheAcceptedVersionElseOnlyTheDownloa
       Tap(sys->downloadApp);
       ASSERT_EQ(uris->opened.size(), 1u);
       EXPECT_EQ(uris->opened[0], std::string("market://details?id=") + MONOWHEEL_STORE_PACKAGE);
-      EXPECT_EQ(log->Count(eng::log::Level::Warning, "cannot open the store page"), 1);
+      EXPECT_EQ(log->Count("market://details?id="), 1) << "one line where it cannot open";
       EXPECT_EQ(Active(), SceneNames::Start);
     }
     uris->opened.clear();
@@ -210,7 +210,7 @@ TEST_F(MenuTest, MainMenuButtonsLeadWhereTheySay) {
       {"settings", &Win_StartScene::btnPropsMenu, SceneNames::Start, "PROPS_MENU", nullptr},
       {"stages", &Win_StartScene::levelSelect, SceneNames::Start, "STAGE_SELECT_GRID", nullptr},
       {"video", &Win_StartScene::rewardVideoButton, SceneNames::Start, nullptr, "Reward. OK"},
-      {"rate", &Win_StartScene::rateUs, SceneNames::Start, nullptr, "cannot open the store page"},
+      {"rate", &Win_StartScene::rateUs, SceneNames::Start, nullptr, "market://details?id="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
