@@ -1,15 +1,15 @@
 // The whole loop of play, headless, tapped through the UI event system as a player would:
 // start-up (with a local server and without one) into the menu, play, a won round (the
-// autoplay steers), the victory window, back to the menu, a second round lost on purpose
-// (the robot left to itself), the defeat window, the menu again; the save file then holds
-// the runs and the coins of both rounds (the lost one's run from the record's next write).
+// autoplay steers), the victory window, back to the menu, the stage grid showing the stage
+// won, that stage picked and lost on purpose (the robot left to itself), the defeat
+// window, the menu again; the save file then holds the runs and the coins of both rounds
+// (the lost one's run from the record's next write).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "engine/anim/tween_system.h"
 #include "engine/audio/audio_listener.h"
@@ -20,6 +20,8 @@
 #include "engine/platform/http/http_system.h"
 #include "engine/platform/uri_opener.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "src/autoplay/autoplay_driver.h"
 #include "src/config/conf_db.h"
@@ -29,8 +31,10 @@
 #include "src/gameplay/game_context.h"
 #include "src/scenes/scenes.h"
 #include "src/stage/stage_manager.h"
+#include "src/ui/wdg_stage_plate.h"
 #include "src/ui/win_defeat.h"
 #include "src/ui/win_factory.h"
+#include "src/ui/win_select_stage.h"
 #include "src/ui/win_start_scene.h"
 #include "src/ui/win_victory.h"
 #include "support/engine_fixture.h"
@@ -146,6 +150,7 @@ TEST_P(WholeLoop, LoaderMenuAWonRoundMenuALostRoundMenuWithBothInTheSave) {
   ASSERT_EQ(Active(), SceneNames::Game);
   EXPECT_FALSE(G::isEditMode);
   const int64_t firstId = StageManager::stageID;
+  const int32_t firstNum = StageManager::stageNUM;
   autoplay->on = true;
   auto* victory = PlayUntil<Win_Victory>();
   ASSERT_NE(victory, nullptr) << "the autoplay did not win";
@@ -163,11 +168,34 @@ TEST_P(WholeLoop, LoaderMenuAWonRoundMenuALostRoundMenuWithBothInTheSave) {
     EXPECT_EQ(r->max_coin, award);
   }
 
-  // The second round, the next stage, lost: the robot rides on until it crashes.
-  Tap(Menu()->tap2Play);
+  // The grid shows the stage won with its results; the stages after it are greyed.
+  Tap(Menu()->levelSelect);
+  auto* grid = dynamic_cast<Win_SelectStage*>(Shown());
+  ASSERT_NE(grid, nullptr);
+  Wdg_StagePlate* won = nullptr;
+  int pickable = 0;
+  for (eng::Transform* t : grid->gridPlateContainer->transform().children()) {
+    auto* p = t->sceneObject().GetComponent<Wdg_StagePlate>();
+    if (!p) continue;
+    pickable += p->sceneObject().GetComponent<eng::ui::Button>()->IsInteractable() ? 1 : 0;
+    if (p->mapNumber->text == std::to_string(firstNum)) won = p;
+  }
+  ASSERT_NE(won, nullptr);
+  EXPECT_EQ(pickable, 1) << "only the stage won";
+  EXPECT_TRUE(won->sceneObject().GetComponent<eng::ui::Button>()->IsInteractable());
+  EXPECT_EQ(won->coinText->text, std::to_string(award));
+  EXPECT_EQ(won->runCountText->text, "1");
+  int stars = 0;
+  for (auto& star : won->starList) stars += star->activeSelf() ? 1 : 0;
+  EXPECT_EQ(stars, 0) << "nothing of the round writes a stage's stars";
+
+  // The second round: the stage won, picked from the grid and lost, the robot left to
+  // itself until it crashes.
+  uitest::Tap(engine(), won->sceneObject());
+  Frames(2);
   ASSERT_EQ(Active(), SceneNames::Game);
-  const int64_t secondId = StageManager::stageID;
-  EXPECT_NE(secondId, firstId);
+  EXPECT_EQ(StageManager::stageID, firstId);
+  EXPECT_FALSE(G::isEditMode);
   autoplay->on = false;
   auto* defeat = PlayUntil<Win_Defeat>();
   ASSERT_NE(defeat, nullptr) << "the robot left to itself did not crash";
@@ -176,22 +204,18 @@ TEST_P(WholeLoop, LoaderMenuAWonRoundMenuALostRoundMenuWithBothInTheSave) {
   ASSERT_EQ(Active(), SceneNames::Start);
   ASSERT_NE(Menu(), nullptr);
 
-  const auto first = Saved(firstId);
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->run_count, 1);
-  EXPECT_EQ(first->is_complete, 1);
-  EXPECT_EQ(first->max_coin, award);
   // A lost round writes nothing: its run is in the record and reaches the file with the
-  // record's next write.
-  const auto second = Saved(secondId);
-  ASSERT_TRUE(second);
-  EXPECT_EQ(second->is_complete, 0);
-  EXPECT_EQ(second->max_coin, 0);
-  ASSERT_NE(StageManager::FindStageStat(secondId), nullptr);
-  EXPECT_EQ(StageManager::FindStageStat(secondId)->run_count, 1);
-  ConfDB::SaveStat(false);
-  EXPECT_EQ(Saved(secondId)->run_count, 1);
+  // record's next write; the win's completion and coins stay.
+  ASSERT_NE(StageManager::FindStageStat(firstId), nullptr);
+  EXPECT_EQ(StageManager::FindStageStat(firstId)->run_count, 2);
   EXPECT_EQ(Saved(firstId)->run_count, 1);
+  ConfDB::SaveStat(false);
+  const auto after = Saved(firstId);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->run_count, 2);
+  EXPECT_EQ(after->is_complete, 1);
+  EXPECT_EQ(after->max_coin, award);
+  EXPECT_EQ(after->max_star, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(StartUp, WholeLoop, ::testing::Bool(),
