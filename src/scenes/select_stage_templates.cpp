@@ -28,6 +28,7 @@ constexpr glm::vec2 PanelSize{980, 1660};
 constexpr float TitleRoom = 230;   // the ribbon's band at the panel's top
 constexpr float FooterRoom = 250;  // the back button's band at its foot
 constexpr float Inset = 30;        // the grid's frame inside the panel's sides
+constexpr float FrameRim = 12;     // the clip inside the frame's edge
 constexpr glm::vec2 PlateSize{280, 330};
 constexpr glm::vec2 PlateGap{24, 28};
 constexpr eng::Color PlateTint{0.86f, 0.93f, 1.0f, 1};
@@ -74,16 +75,22 @@ SceneObject& BuildWindow(eng::Scene& scene, SceneObject* parent) {
   SceneObject& panel = Panel(scene, root, {0, -40}, PanelSize);
   Ribbon(scene, panel, Sky, Locale::Get("select_stage"));
 
-  // The grid's frame: a sunken band that clips the plates and scrolls them.
-  SceneObject& view = scene.CreateObject("GridView", &panel);
-  auto& viewRect = view.AddComponent<RectTransform>();
-  viewRect.Stretch();
-  viewRect.sizeDelta = {-2 * Inset, -(TitleRoom + FooterRoom)};
-  viewRect.anchoredPosition = {0, (FooterRoom - TitleRoom) * 0.5f};
-  auto& well = view.AddComponent<eng::ui::Image>();
+  // The grid's frame: a sunken band; the plates scroll and are clipped a little inside its
+  // rim, so a cut plate never overlaps the rounded corners.
+  SceneObject& frame = scene.CreateObject("GridFrame", &panel);
+  auto& frameRect = frame.AddComponent<RectTransform>();
+  frameRect.Stretch();
+  frameRect.sizeDelta = {-2 * Inset, -(TitleRoom + FooterRoom)};
+  frameRect.anchoredPosition = {0, (FooterRoom - TitleRoom) * 0.5f};
+  auto& well = frame.AddComponent<eng::ui::Image>();
   well.SetSprite(Sprite("panel"));
   well.type = eng::ui::ImageType::Sliced;
-  well.color = FrameTint;  // also what catches drags between the plates
+  well.color = FrameTint;
+  SceneObject& view = scene.CreateObject("GridView", &frame);
+  auto& viewRect = view.AddComponent<RectTransform>();
+  viewRect.Stretch();
+  viewRect.sizeDelta = {-2 * FrameRim, -2 * FrameRim};
+  view.AddComponent<eng::ui::Image>().color = {1, 1, 1, 0};  // catches drags between plates
   view.AddComponent<eng::ui::RectMask>();
   SceneObject& grid = scene.CreateObject("GridPlateContainer", &view);
   auto& gridRect = grid.AddComponent<RectTransform>();
@@ -95,7 +102,7 @@ SceneObject& BuildWindow(eng::Scene& scene, SceneObject* parent) {
   layout.columns = 3;
   layout.cellSize = PlateSize;
   layout.spacing = PlateGap;
-  layout.padding = 34;
+  layout.padding = 22;
   view.AddComponent<eng::ui::ScrollView>().content = &grid;
 
   auto& win = root.AddComponent<Win_SelectStage>();

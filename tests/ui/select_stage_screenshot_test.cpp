@@ -1,0 +1,167 @@
+// The stage grid as a player sees it, drawn by the GL renderer under SDL's offscreen driver:
+// opened from the main menu with some stages won, then dragged part way down so rows are cut
+// by the grid's frame. No golden image: the probes ask for colours. With MONOWHEEL_SHOT_DIR
+// set, the pictures are kept there.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/backends.h"
+#include "app/systems.h"
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/object/scene.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/rect_transform.h"
+#include "src/config/conf_db.h"
+#include "src/core/scene_loader.h"
+#include "src/scenes/scenes.h"
+#include "src/ui/wdg_stage_plate.h"
+#include "src/ui/win_select_stage.h"
+#include "src/ui/win_start_scene.h"
+#include "support/game_state.h"
+#include "support/shipped_package.h"
+#include "support/temp_dir.h"
+#include "ui_tap.h"
+
+namespace {
+
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  // Share of the pixels of a screen box (points from the bottom-left) that pass the test.
+  float Share(eng::ui::Rect box, const std::function<bool(int, int, int)>& test) const {
+    int hits = 0, all = 0;
+    for (int y = int(box.min.y); y < int(box.max.y); ++y)
+      for (int x = int(box.min.x); x < int(box.max.x); ++x) {
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        const unsigned char* p = &px[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
+        ++all;
+        hits += test(p[0], p[1], p[2]) ? 1 : 0;
+      }
+    return all ? float(hits) / float(all) : 0;
+  }
+};
+
+bool Gold(int r, int g, int b) { return r > 200 && g > 140 && b < 110; }
+
+class GridRender : public eng::EngineSystem {
+public:
+  explicit GridRender(std::unique_ptr<eng::RenderBackend> backend) : render(std::move(backend)) {}
+  eng::SystemOrder order() const override { return eng::SystemOrder::Render; }
+  void OnRender(eng::Engine& e) override {
+    if (render.screenshotPending()) render.OnRender(e);
+  }
+  eng::RenderSystem render;
+};
+
+class GridPictures : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testsupport::ResetGameStatics();
+    const char* keep = std::getenv("MONOWHEEL_SHOT_DIR");
+    out = keep && *keep ? std::string(keep) + "/" : shots.path();
+    Backends b = OpenBackends(false);
+    if (!b.windowed() || !b.render || b.render->Name() == std::string("null"))
+      GTEST_SKIP() << "offscreen OpenGL is not available on this machine";
+    std::unique_ptr<eng::RenderBackend> gl = std::move(b.render);
+    b.render = std::make_unique<eng::NullRenderBackend>();
+    engine = std::make_unique<eng::Engine>(std::make_unique<eng::FixedStepClock>(1.0 / 60));
+    AddSystems(*engine, std::move(b), true);
+    pictures = &engine->AddSystem<GridRender>(std::move(gl));
+    RegisterScenes(*engine);
+  }
+  void TearDown() override {
+    engine.reset();
+    testsupport::ResetGameStatics();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->RunFrame();
+  }
+  Shot Take(const std::string& name) {
+    std::string path = out + name + ".png";
+    pictures->render.RequestScreenshot(path);
+    engine->RunFrame();
+    Shot pic;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &pic.w, &pic.h, &n, 4);
+    EXPECT_TRUE(data) << "no picture at " << path;
+    if (data) pic.px.assign(data, data + size_t(pic.w) * size_t(pic.h) * 4);
+    stbi_image_free(data);
+    return pic;
+  }
+  static eng::ui::Rect Box(const eng::SceneObject& o) {
+    return o.GetComponent<eng::ui::RectTransform>()->WorldRect();
+  }
+
+  eng::log::ScopedCapture log;
+  testsupport::ShippedFolders folders;
+  testsupport::TempDir shots;
+  std::string out;
+  std::unique_ptr<eng::Engine> engine;
+  GridRender* pictures = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GridPictures, TheGridFromTheMenuAndScrolledWithinItsFrame) {
+  testsupport::ScopedServerSettings nowhere(nullptr);
+  engine->Boot(SceneNames::Loader);
+  Frames(90);
+  auto* menu = engine->scene().FindFirst<Win_StartScene>();
+  ASSERT_NE(menu, nullptr);
+  // The first stages won with 3, 2, 1, 3, 2 and 0 stars.
+  const int stars[] = {3, 2, 1, 3, 2, 0};
+  for (int i = 0; i < 6 && i < int(ConfDB::stat.map_result.size()); ++i) {
+    auto& r = ConfDB::stat.map_result[size_t(i)];
+    r.is_complete = 1;
+    r.max_star = stars[i];
+    r.max_coin = 20 + 7 * i;
+    r.run_count = 1 + i;
+  }
+  uitest::Tap(*engine, menu->levelSelect->sceneObject());
+  Frames(60);
+  auto* grid = engine->scene().FindFirst<Win_SelectStage>();
+  ASSERT_NE(grid, nullptr);
+  eng::SceneObject& view = grid->gridPlateContainer->transform().parent()->sceneObject();
+  Shot top = Take("stage_grid");
+  ASSERT_FALSE(top.px.empty());
+  auto plate = [&](size_t i) {
+    return grid->gridPlateContainer->transform()
+        .children()
+        .at(i)
+        ->sceneObject()
+        .GetComponent<Wdg_StagePlate>();
+  };
+  // The first plate's three stars are gold; the sixth's none.
+  EXPECT_GT(top.Share(Box(*plate(0)->starList[1]), Gold), 0.2f);
+  EXPECT_LT(top.Share(Box(*plate(5)->starList[1]), Gold), 0.05f);
+
+  // Dragged up until the first plate's middle star sits on the frame's top edge.
+  eng::ui::Rect frame = Box(view);
+  glm::vec2 p = frame.center();
+  engine->InjectInput([=](eng::Input& in) { in.FingerDown(uitest::TapFinger, p); });
+  Frames(1);
+  for (int i = 0; i < 200 && Box(*plate(0)->starList[1]).center().y < frame.max.y; ++i) {
+    p.y += 3;
+    engine->InjectInput([=](eng::Input& in) { in.FingerMove(uitest::TapFinger, p); });
+    Frames(1);
+  }
+  Frames(30);  // held still: no fling
+  Shot cut = Take("stage_grid_scrolled");
+  eng::ui::Rect star = Box(*plate(0)->starList[1]);
+  ASSERT_GT(star.max.y, frame.max.y + 4);  // the star reaches above the frame
+  ASSERT_LT(star.min.y, frame.max.y - 4);  // and below its edge
+  eng::ui::Rect above{{star.min.x, frame.max.y + 2}, star.max};
+  eng::ui::Rect below{star.min, {star.max.x, frame.max.y - 2}};
+  EXPECT_LT(cut.Share(above, Gold), 0.02f) << "clipped above the frame";
+  EXPECT_GT(cut.Share(below, Gold), 0.2f) << "drawn inside";
+  engine->InjectInput([=](eng::Input& in) { in.FingerUp(uitest::TapFinger, p); });
+  Frames(1);
+}
