@@ -66,6 +66,20 @@ Pose IdleThrow(float t) {
   return p;
 }
 
+// Balancing on the spot: the wheel rocks under a body that sways against it, the arms hang
+// loose and the head looks about. Every motion repeats within the state's 4 s.
+Pose Idle(float t) {
+  Pose p;
+  float rock = std::sin(t * Tau * 0.5f);
+  p.rootOffset.y = 0.015f * std::sin(t * Tau);
+  p.body = {-3 * rock, 0, 2 * std::sin(t * Tau * 0.25f)};
+  p.head = {4, 18 * std::sin(t * Tau * 0.25f), 0};
+  p.armLeft = {8 + 5 * rock, 0, -22};
+  p.armRight = {8 - 5 * rock, 0, 22};
+  p.wheel = 14 * rock;
+  return p;
+}
+
 Pose Throw(float t, int side) {
   Pose p;
   // Wind up behind the shoulder, then swing over the head and follow through forward.
@@ -129,6 +143,7 @@ const std::vector<StateInfo>& States() {
       {"stumble_hit_to_head", 0.6f, false},
       {"stumble_fall_flat", 0.8f, false},
       {"idle_throw", 1.25f, true},
+      {"idle", 4.0f, true},
       {"throw_left", 0.35f, false},
       {"throw_right", 0.35f, false},
       {"stumble_backwards", 0.7f, false},
@@ -142,6 +157,7 @@ Pose Sample(const std::string& s, float t) {
   if (s == "stumble_hit_to_head") return HitToHead(t);
   if (s == "stumble_fall_flat") return FallFlat(t);
   if (s == "idle_throw") return IdleThrow(t);
+  if (s == "idle") return Idle(t);
   if (s == "throw_left") return Throw(t, -1);
   if (s == "throw_right") return Throw(t, 1);
   if (s == "stumble_backwards") return StumbleBackwards(t);

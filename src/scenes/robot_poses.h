@@ -1,8 +1,8 @@
 #pragma once
 // The robot's animation states as procedural poses of its parts: "Run" and the two
 // stumbles of a crash, and, for the fight, "idle_throw", "throw_left", "throw_right",
-// "stumble_backwards" and "dancing_swing". A pose is a function of the time in its state;
-// the animator cross-fades between them.
+// "stumble_backwards" and "dancing_swing"; "idle" for the menu. A pose is a function of
+// the time in its state; the animator cross-fades between them.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>

@@ -68,7 +68,7 @@ void BuildWorld(eng::Scene& scene) {
   SceneObject& robot = RobotTemplate::Build(scene);
   robot.transform().SetPosition(RobotAt);
   robot.transform().SetLocalEulerAngles({0, RobotYaw, 0});
-  RobotPoses::AddAnimator(robot).Play("idle_throw");
+  RobotPoses::AddAnimator(robot).Play("idle");
 }
 
 // The version gate: a panel with the download button, shown only for a version the server
