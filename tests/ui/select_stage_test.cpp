@@ -258,6 +258,18 @@ TEST_F(SelectStageTest, TheGridScrollsByDragAndFlingWithinItsFrame) {
   uitest::TapAt(engine(), {ScreenRect((*across)->sceneObject()).min.x + 8, frame.min.y - 3});
   EXPECT_EQ(StageManager::stageNUM, 0);
 
+  // The mouse wheel over the grid scrolls it a step, and back; elsewhere it does nothing.
+  float firstY = ScreenRect(plates[0]->sceneObject()).center().y;
+  auto wheel = [&](float notches, glm::vec2 at) {
+    engine().InjectInput([=](eng::Input& in) { in.Wheel({0, notches}, at); });
+    Frames(1);
+    return ScreenRect(plates[0]->sceneObject()).center().y - firstY;
+  };
+  float step = Scroll().wheelStep * scene().FindFirst<eng::ui::Canvas>()->ScaleFactor();
+  EXPECT_NEAR(wheel(-1, frame.center()), step, 0.5f);
+  EXPECT_NEAR(wheel(-1, {frame.center().x, frame.min.y - 60}), step, 0.5f);
+  EXPECT_NEAR(wheel(1, frame.center()), 0, 0.5f);
+
   // A drag that starts on a plate scrolls the grid up and picks nothing; the fling carries
   // it on after the finger lifts, then it comes to rest.
   glm::vec2 start = ScreenRect(plates[4]->sceneObject()).center();
