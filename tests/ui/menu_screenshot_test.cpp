@@ -20,8 +20,10 @@
 #include "engine/object/scene.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/rect_transform.h"
+#include "src/core/g.h"
 #include "src/core/scene_loader.h"
 #include "src/scenes/scenes.h"
+#include "src/ui/start_scene_sys.h"
 #include "src/ui/win_props_menu.h"
 #include "src/ui/win_start_scene.h"
 #include "support/game_state.h"
@@ -158,4 +160,20 @@ TEST_F(MenuPictures, MainMenuOverTheRobotAndTheSettingsOverTheDimmedMenu) {
   Frames(5);
   Shot muted = Take("menu_settings_muted");
   EXPECT_GT(muted.Share(Box(*props->lockSound), Red), 0.3f) << "the off-mark";
+}
+
+TEST_F(MenuPictures, AnOldVersionStopsAtTheDownloadPanel) {
+  GSV::ACCESS_VER = GSV::APP_VER + 1;
+  engine->Boot(SceneNames::Start);
+  Frames(60);
+  EXPECT_EQ(engine->scene().FindFirst<Win_StartScene>(), nullptr);
+  auto* sys = engine->scene().FindFirst<StartSceneSys>();
+  ASSERT_NE(sys, nullptr);
+  Shot gate = Take("menu_version_gate");
+  ASSERT_FALSE(gate.px.empty());
+  EXPECT_GT(gate.Share(Box(sys->downloadApp->sceneObject()), Green), 0.5f) << "the download";
+  eng::SceneObject* panel = sys->gate->FindChild("Panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_GT(gate.Share(Box(*panel), White), 0.3f) << "the light panel";
+  GSV::ACCESS_VER = 0;
 }
