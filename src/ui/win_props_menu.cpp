@@ -1,5 +1,7 @@
 #include "src/ui/win_props_menu.h"
 
+#include <functional>
+
 #include "engine/input/input.h"
 #include "engine/object/scene.h"
 #include "engine/object/scene_object.h"

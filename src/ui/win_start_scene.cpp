@@ -1,5 +1,6 @@
 #include "src/ui/win_start_scene.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/input/input.h"
