@@ -122,6 +122,13 @@ void EventSystem::Move(Scene&, PointerEventData& p, SceneObject* hit) {
   if (!p.dragging && glm::length(p.position - p.pressPosition) >= dragThreshold) {
     p.dragging = true;
     p.eligibleForClick = false;
+    // A drag taken by another object (a scroll view above a button) lets go of the press,
+    // so the button does not stay pressed while the view scrolls.
+    if (SceneObject* press = p.pointerPress.Get(); press && press != drag) {
+      Send<IPointerUpHandler>(press, "OnPointerUp",
+                              [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
+      p.pointerPress = nullptr;
+    }
     Send<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(p); });
   }
   if (p.dragging && p.delta != glm::vec2(0))

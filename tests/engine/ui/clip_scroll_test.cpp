@@ -147,6 +147,7 @@ TEST_F(ClipScrollTest, MaskedChildrenAreDrawnAndHitOnlyInsideTheView) {
 TEST_F(ClipScrollTest, ADragScrollsInsteadOfPickingAndStopsAtTheEnds) {
   Drag({270, 540}, {0, 10}, 5, false);  // starts on row 0, up by 50 points
   EXPECT_NEAR(Offset(), 100, 1e-3f);
+  EXPECT_FALSE(rows[0]->GetComponent<eng::ui::Button>()->IsPressed());  // let go once dragged
   Up(1, {270, 590});
   EXPECT_TRUE(clicks.empty());
   Frames(300);  // the fling is over
