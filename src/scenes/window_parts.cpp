@@ -7,7 +7,7 @@
 #include "engine/ui/intro_animation.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "src/gameplay/sound_manager.h"
+#include "src/ui/ui_click.h"
 
 namespace WindowParts {
 namespace {
@@ -124,9 +124,7 @@ SceneObject& Icon(eng::Scene& scene, SceneObject& parent, const char* name,
 }
 
 eng::ui::Button& WithClick(eng::ui::Button& button) {
-  // The scene's sound table holds the source, so the click outlives a window that closes
-  // on it; a scene without the table stays silent.
-  button.onClick += +[] { SoundManager::Play(SoundManager::click_common); };
+  button.onClick += &UiClick::Play;
   return button;
 }
 

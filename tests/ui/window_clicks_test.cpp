@@ -1,8 +1,9 @@
 // Window buttons click: every button of the shared window builder plays the common click
 // sound when tapped while interactable, alongside the window's own handler, and the sound
-// outlives a window that closes on the tap.
+// outlives a window that closes on the tap and a scene that a tap replaces.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/object/scene.h"
@@ -32,12 +33,16 @@ protected:
     canvasObj->AddComponent<eng::ui::Canvas>();
     canvasObj->AddComponent<eng::ui::RectTransform>().Stretch();
     window = &WindowParts::Root(scene(), canvasObj, "window");
+    if (eng::AudioSource* table = SoundManager::click_common.Get()) clickClip = table->clip;
     Frames(2);
   }
+  // A click is playing in the running scene.
   bool Clicking() {
-    eng::AudioSource* s = SoundManager::click_common.Get();
-    return s && s->isPlaying();
+    for (eng::AudioSource* s : scene().FindAll<eng::AudioSource>())
+      if (s->isPlaying() && s->clip && s->clip == clickClip) return true;
+    return false;
   }
+  std::shared_ptr<eng::AudioClip> clickClip;
 
   eng::SceneObject* canvasObj = nullptr;
   eng::SceneObject* window = nullptr;
@@ -59,7 +64,7 @@ const Maker kMakers[] = {
 };
 
 TEST_F(WindowClicksTest, EveryBuilderButtonClicksOnATapOnlyWhileInteractable) {
-  ASSERT_TRUE(SoundManager::click_common.Get()) << "the click sound is in the table";
+  ASSERT_TRUE(clickClip) << "the click sound is in the table";
   for (const Maker& m : kMakers) {
     eng::ui::Button& b = m.make(scene(), *window);
     int handled = 0;
@@ -73,7 +78,8 @@ TEST_F(WindowClicksTest, EveryBuilderButtonClicksOnATapOnlyWhileInteractable) {
     uitest::Tap(engine(), b.sceneObject());
     EXPECT_TRUE(Clicking()) << m.name;
     EXPECT_EQ(handled, 1) << m.name << ": the window's own handler runs too";
-    SoundManager::click_common.Get()->Stop();
+    Frames(30);  // the click ends
+    EXPECT_FALSE(Clicking()) << m.name;
     scene().DestroyImmediate(b.sceneObject());
   }
 }
@@ -87,6 +93,23 @@ TEST_F(WindowClicksTest, TheClickOutlivesAWindowClosedByTheTap) {
   Frames(1);
   EXPECT_FALSE(win);
   EXPECT_TRUE(Clicking());
+}
+
+// Scenes switch at the end of the tap's frame, which takes the scene's own sources with it.
+TEST_F(WindowClicksTest, AButtonThatLoadsAnotherSceneIsHeardToTheEndOfItsClick) {
+  engine().scenes().Register("next scene", [](eng::Scene&) {});
+  eng::ui::Button& b = kMakers[1].make(scene(), *window);
+  b.onClick += [this] { engine().scenes().Load("next scene"); };
+  Frames(1);
+  uitest::Tap(engine(), b.sceneObject());
+  ASSERT_EQ(engine().scenes().activeName(), "next scene");
+  EXPECT_TRUE(Clicking()) << "the click goes on in the new scene";
+  const size_t objects = scene().FindAll<eng::AudioSource>().size();
+  EXPECT_EQ(objects, 1u);
+  Frames(30);
+  EXPECT_FALSE(Clicking());
+  Frames(1);
+  EXPECT_TRUE(scene().FindAll<eng::AudioSource>().empty()) << "its object goes when it is over";
 }
 
 }  // namespace
