@@ -1,22 +1,32 @@
 // The UI's per-frame cost: building the draw list and finding the topmost target, for a
 // menu-sized screen (a grid of 60 plates, each a sliced image, an icon and two texts).
+// The masked runs put the grid under a rect mask over the screen's lower half, as the
+// stage grid's frame cuts its plates: about half the plates are cut or dropped.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/engine.h"
 #include "engine/object/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
 
 struct Menu {
-  Menu() : engine(std::make_unique<eng::FixedStepClock>(1.0 / 60)) {
+  explicit Menu(bool masked = false) : engine(std::make_unique<eng::FixedStepClock>(1.0 / 60)) {
     engine.scenes().Register("bench", [](eng::Scene&) {});
     engine.Boot("bench");
-    auto& root = engine.scene().CreateObject("canvas");
-    root.AddComponent<eng::ui::Canvas>();
+    auto& canvas = engine.scene().CreateObject("canvas");
+    canvas.AddComponent<eng::ui::Canvas>();
+    auto& root = engine.scene().CreateObject("view", &canvas);
+    auto& view = root.AddComponent<eng::ui::RectTransform>();
+    view.Stretch();
+    if (masked) {
+      view.anchorMax.y = 0.5f;
+      root.AddComponent<eng::ui::RectMask>();
+    }
     auto panel = eng::FindSprite("ui_atlas#panel"), star = eng::FindSprite("ui_atlas#star");
     for (int i = 0; i < 60; ++i) {
       auto& plate = engine.scene().CreateObject("plate", &root);
@@ -43,7 +53,7 @@ struct Menu {
 };
 
 void BM_BuildDrawList(benchmark::State& state) {
-  Menu m;
+  Menu m(state.range(0) != 0);
   eng::DrawList2D list;
   for (auto _ : state) {
     eng::ui::UiSystem::Build(m.engine.scene(), list);
@@ -51,7 +61,7 @@ void BM_BuildDrawList(benchmark::State& state) {
   }
   state.counters["quads"] = double(list.vertices.size() / 4);
 }
-BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawList)->ArgName("masked")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastTop(benchmark::State& state) {
   Menu m;

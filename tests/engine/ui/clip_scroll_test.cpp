@@ -39,7 +39,7 @@ TEST(Clip2D, CutsGeometryToTheBoxKeepingItsUvs) {
   };
   const Rect clip{{0, 0}, {100, 100}};
   const Case cases[] = {
-      {"inside", {10, 10}, {50, 50}, 6, {{10, 10}, {50, 50}}, 2 * 1600},
+      {"inside", {10, 10}, {50, 50}, 4, {{10, 10}, {50, 50}}, 2 * 1600},
       {"outside", {150, 10}, {200, 50}, 0, {}, 0},
       {"across the right edge", {50, 20}, {150, 60}, 0, {{50, 20}, {100, 60}}, 2 * 2000},
       {"over the whole box", {-50, -50}, {150, 150}, 0, {{0, 0}, {100, 100}}, 2 * 10000},
@@ -55,7 +55,7 @@ TEST(Clip2D, CutsGeometryToTheBoxKeepingItsUvs) {
       continue;
     }
     if (c.vertices) {
-      EXPECT_EQ(out.vertices.size(), c.vertices);  // two triangles, uncut
+      EXPECT_EQ(out.vertices.size(), c.vertices);  // the quad as it was
     }
     Rect b = Bounds(out);
     EXPECT_NEAR(b.min.x, c.bounds.min.x, 1e-3f);
@@ -71,6 +71,22 @@ TEST(Clip2D, CutsGeometryToTheBoxKeepingItsUvs) {
       EXPECT_NEAR(v.uv.y, 1 - t.y, 1e-4f);
     }
   }
+}
+
+TEST(Clip2D, KeepsEachShapesTextureAndIndicesWhenAppendedWhole) {
+  auto tex = std::make_shared<eng::Texture>();
+  eng::DrawList2D out, from;
+  out.AddRect({0, 0}, {5, 5}, {1, 1, 1, 1});  // already in the list
+  from.AddRect({10, 10}, {20, 20}, {1, 0, 0, 1}, tex);
+  from.AddRect({30, 30}, {40, 40}, {0, 1, 0, 1});
+  eng::ui::AppendClipped(out, from, {{0, 0}, {100, 100}});
+  ASSERT_EQ(out.commands.size(), 3u);
+  EXPECT_EQ(out.commands[1].texture, tex);
+  EXPECT_EQ(out.commands[2].texture, nullptr);
+  ASSERT_EQ(out.indices.size(), 18u);
+  EXPECT_EQ(out.vertices[out.indices[6]].pos, glm::vec2(10, 10));
+  EXPECT_EQ(out.vertices[out.indices[12]].pos, glm::vec2(30, 30));
+  EXPECT_EQ(out.commands[2].firstIndex, 12u);
 }
 
 // A 400 x 400 unit view (200 x 200 points at the screen's centre: x 170..370, y 380..580)
