@@ -1,7 +1,8 @@
 #pragma once
 // The UI of the current scene: walks its canvases in draw order (canvases by sorting order,
 // then the hierarchy, later siblings on top), fills the frame's 2D draw list, and answers
-// which raycast target lies topmost under a screen point.
+// which raycast target lies topmost under a screen point. Below a RectMask both keep to the
+// mask's screen box.
 //
 // Install(engine) adds the UI system and the event system once; the draw list is built in
 // the render phase, or on the renderer's first request in that frame, whichever comes first,
