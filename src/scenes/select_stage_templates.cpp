@@ -41,7 +41,7 @@ SceneObject& BuildPlate(eng::Scene& scene, SceneObject* parent) {
   face.SetSprite(Sprite("panel"));
   face.type = eng::ui::ImageType::Sliced;
   face.color = PlateTint;
-  root.AddComponent<eng::ui::Button>();
+  WithClick(root.AddComponent<eng::ui::Button>());
   auto& plate = root.AddComponent<Wdg_StagePlate>();
 
   SceneObject& border =

@@ -1,18 +1,21 @@
-// Window buttons click: every button of the shared window builder plays the common click
-// sound when tapped while interactable, alongside the window's own handler, and the sound
-// outlives a window that closes on the tap and a scene that a tap replaces.
+// Window buttons click: every button of the shared window builder, and the stage grid's
+// plate, plays the common click sound when tapped while interactable, alongside the
+// window's own handler; the sound outlives a window that closes on the tap and a scene
+// that a tap replaces.
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/object/scene.h"
+#include "engine/object/templates.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "src/gameplay/sound_manager.h"
+#include "src/scenes/select_stage_templates.h"
 #include "src/scenes/sound_templates.h"
 #include "src/scenes/window_parts.h"
 #include "support/engine_fixture.h"
@@ -52,6 +55,13 @@ struct Maker {
   const char* name;
   eng::ui::Button& (*make)(eng::Scene&, eng::SceneObject&);
 };
+// The stage grid's plate, cloned from its template as the grid clones it.
+eng::ui::Button& Plate(eng::Scene& s, eng::SceneObject& p) {
+  SelectStageTemplates::Register();
+  eng::SceneObject* o = eng::Templates::Instantiate(SelectStageTemplates::Plate, s, &p);
+  return *o->GetComponent<eng::ui::Button>();
+}
+
 const Maker kMakers[] = {
     {"TextButton",
      [](eng::Scene& s, eng::SceneObject& p) -> eng::ui::Button& {
@@ -61,6 +71,7 @@ const Maker kMakers[] = {
      [](eng::Scene& s, eng::SceneObject& p) -> eng::ui::Button& {
        return WindowParts::RoundButton(s, p, "Btn", "close", {0, 0}, 200);
      }},
+    {"StagePlate", &Plate},
 };
 
 TEST_F(WindowClicksTest, EveryBuilderButtonClicksOnATapOnlyWhileInteractable) {
