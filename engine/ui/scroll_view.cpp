@@ -84,6 +84,13 @@ void ScrollView::OnDisable() {
 
 void ScrollView::Update() {
   float dt = Time::unscaledDeltaTime();
+  const Input& in = Input::Current();
+  auto* own = sceneObject().GetComponent<RectTransform>();
+  // A finger put down on the view catches a fling, as on a phone.
+  if (own && velocity_ != glm::vec2(0) && !dragging_)
+    for (const Finger& f : in.fingers())
+      if (f.phase == TouchPhase::Began && own->Node().ContainsScreenPoint(f.position))
+        velocity_ = {0, 0};
   if (dragging_) {
     // The speed of the finger, smoothed; a finger held still brings it down to rest.
     if (dt > 0) velocity_ += (frameMove_ / dt - velocity_) * std::min(1.0f, dt * VelocityFollow);
@@ -95,9 +102,7 @@ void ScrollView::Update() {
     else
       ScrollBy(velocity_ * dt);
   }
-  const Input& in = Input::Current();
   glm::vec2 wheel = in.wheelDelta();
-  auto* own = sceneObject().GetComponent<RectTransform>();
   if (wheel != glm::vec2(0) && !dragging_ && own &&
       own->Node().ContainsScreenPoint(in.wheelPosition())) {
     // The wheel turned away brings up what lies above, as on a page.

@@ -5,7 +5,8 @@
 // pointer is over it. Content smaller than the view rests at its top (left).
 //
 // Put it on the viewport object with a raycast target (an invisible image catches drags in
-// the gaps) and usually a RectMask; `content` is a child whose rect moves.
+// the gaps) and usually a RectMask; `content` is a child whose rect moves. A finger put down
+// on the view stops a fling.
 #include <glm/vec2.hpp>
 
 #include "engine/object/component.h"

@@ -208,6 +208,16 @@ TEST_F(ClipScrollTest, AFlingCarriesOnAndSlowsDown) {
   Frames(5);
   EXPECT_EQ(Offset(), rest);
 
+  // A finger put down on a flinging view stops it where it is.
+  Drag({270, 420}, {0, 15}, 6);
+  ASSERT_GT(scroll->velocity().y, 0);
+  Down(2, {200, 500});
+  EXPECT_EQ(scroll->velocity(), glm::vec2(0));
+  float caught = Offset();
+  Frames(10);
+  EXPECT_EQ(Offset(), caught);
+  Up(2, {200, 500});
+
   // A finger held still before it lifts throws nothing.
   Drag({270, 420}, {0, 15}, 4, false);
   float held = Offset();
