@@ -30,6 +30,7 @@ void RoundSounds::Update() {
     eng::AudioSource* music = SoundManager::level_music.Get();
     if (!music && !hum) return;
     started_ = true;
+    if (hum) hum->volume = HumVolume;
     for (eng::AudioSource* s : {music, hum})
       if (s) {
         s->loop = true;

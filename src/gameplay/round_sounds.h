@@ -11,6 +11,8 @@ public:
   static constexpr float IdlePitch = 0.6f;
   static constexpr float CruisePitchAdd = 0.5f;
   static constexpr float MaxPitch = 1.4f;
+  // The hum's clip is louder than the music's; this puts it some 4 dB under the music.
+  static constexpr float HumVolume = 0.35f;
 
   // The hum's pitch for a speed; a cruising speed of 0 or less hums at rest.
   static float HumPitch(float speed, float cruiseSpeed);

@@ -41,6 +41,8 @@ TEST_F(RoundTest, MusicAndHumPlayLoopedWithTheHumFollowingTheSpeedUntilTheRoundE
   EXPECT_TRUE(music->loop);
   EXPECT_TRUE(hum->isPlaying());
   EXPECT_TRUE(hum->loop);
+  EXPECT_FLOAT_EQ(hum->volume, RoundSounds::HumVolume);
+  EXPECT_FLOAT_EQ(music->volume, 1);
 
   auto* mover = dynamic_cast<PlayerMover*>(ctx().PlayerModel.Get());
   ASSERT_TRUE(mover);
