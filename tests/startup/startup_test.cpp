@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/audio/audio_system.h"
 #include "engine/json/json.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/http/http_system.h"
@@ -33,6 +34,8 @@ struct StartupTest : EngineTest {
     testsupport::ResetGameStatics();
     eng::Folders::SetPackageDir(testsupport::ShippedDir());
     engine().AddSystem<eng::HttpSystem>();
+    // The menu that start-up ends in plays its music.
+    engine().AddSystem<eng::AudioSystem>();
     RegisterScenes(engine());
   }
   ~StartupTest() override { testsupport::ResetGameStatics(); }
