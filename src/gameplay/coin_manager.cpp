@@ -12,7 +12,7 @@
 void CoinManager::Start() {
   if (Stage* s = stage()) {
     totalCount = s->CountItemByType("COIN");
-    collectedCount_ = std::clamp(s->coinPreReward, 0, MaxCoins);
+    collectedCount_ = preReward_ = std::clamp(s->coinPreReward, 0, MaxCoins);
   }
   Eve().OnBossKilled.AddListener(this, [this](EmtyDataPtr) {
     MTask::Run(this, AwardDelay, [this] {
@@ -20,6 +20,12 @@ void CoinManager::Start() {
       Save();
     });
   });
+}
+
+int32_t CoinManager::StarsFor(int32_t collected, int32_t total) {
+  if (total <= 0) return 3;
+  int64_t c = std::max<int64_t>(collected, 0) * 10, t = total;
+  return c >= 9 * t ? 3 : c >= 6 * t ? 2 : 1;
 }
 
 void CoinManager::Change(int32_t value) {
@@ -48,6 +54,7 @@ void CoinManager::Save() {
     if (auto* res = StageManager::FindStageStat(StageManager::stageID)) {
       res->is_complete = UserStatInfo::CountUp(res->is_complete);
       res->max_coin = std::max(res->max_coin, printCount_);
+      res->max_star = std::max(res->max_star, Stars());
     }
   ConfDB::stat.total_coins = UserStatInfo::CountUp(ConfDB::stat.total_coins, printCount_);
   ConfDB::SaveStat(true);

@@ -18,6 +18,11 @@ public:
   eng::Multicast<bool> OnCounterShow;
   eng::Delegate<void(eng::Delegate<void()>)> launchCoin;
 
+  // The stars a won round earns by the share of the stage's coins collected: one for the
+  // win, two from 60 %, three from 90 % (three on a stage without coins).
+  static int32_t StarsFor(int32_t collected, int32_t total);
+  int32_t Stars() const { return StarsFor(collectedCount_ - preReward_, totalCount); }
+
   void Change(int32_t value);
   int32_t CollectedCount() const { return collectedCount_; }
   int32_t PrintCount() const { return printCount_; }
@@ -28,5 +33,6 @@ public:
 
 private:
   int32_t collectedCount_ = 0;
+  int32_t preReward_ = 0;  // the stage's gift, which the count starts from
   int32_t printCount_ = 0;
 };

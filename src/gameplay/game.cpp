@@ -51,6 +51,8 @@ void Game::OnVictory() {
 void Game::OnFailure() {
   Eve().OnGameOver.FireEvent(false);
   ANALYTICS::level_end(StageManager::stageNUM, false);
+  // The run counted at the start is kept even if the player quits from the defeat window.
+  ConfDB::SaveStat(false);
 }
 
 void Game::OnDestroy() {

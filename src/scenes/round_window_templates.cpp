@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/intro_animation.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_atlas.h"
 #include "engine/ui/text.h"
 #include "src/config/locale.h"
 #include "src/scenes/window_parts.h"
@@ -39,17 +40,21 @@ void LevelLine(eng::Scene& scene, SceneObject& panel, glm::vec2 pos) {
 
 // A row of three stars above a panel, the middle one larger and higher, each popping in
 // a moment after the one before.
-void Stars(eng::Scene& scene, SceneObject& parent, glm::vec2 at, const char* sprite) {
+std::vector<eng::Ref<eng::ui::Image>> Stars(eng::Scene& scene, SceneObject& parent, glm::vec2 at,
+                                            const char* sprite) {
   const glm::vec2 offsets[] = {{-230, -40}, {0, 0}, {230, -40}};
   const float sizes[] = {190, 250, 190};
+  std::vector<eng::Ref<eng::ui::Image>> out;
   for (int i = 0; i < 3; ++i) {
     SceneObject& star = Icon(scene, parent, "Star", sprite, at + offsets[i], {sizes[i], sizes[i]});
+    out.emplace_back(star.GetComponent<eng::ui::Image>());
     star.transform().SetLocalEulerAngles({0, 0, float(1 - i) * 12.0f});
     auto& pop = star.AddComponent<eng::ui::IntroAnimation>();
     pop.delay = 0.3f + 0.12f * float(i);
     pop.duration = 0.3f;
     pop.fromScale = {0.2f, 0.2f, 1.0f};
   }
+  return out;
 }
 
 SceneObject& BuildVictory(eng::Scene& scene, SceneObject* parent) {
@@ -57,7 +62,8 @@ SceneObject& BuildVictory(eng::Scene& scene, SceneObject* parent) {
   auto& win = root.AddComponent<Win_Victory>();
   Dim(scene, root, VeilOpacity);
   SceneObject& panel = Panel(scene, root, {0, -80}, {PanelWidth, 860});
-  Stars(scene, panel, {0, 620}, "star");
+  win.stars = Stars(scene, panel, {0, 620}, "star");
+  win.emptyStar = eng::FindSprite(Sprite("star_empty"));
   Ribbon(scene, panel, Gold, Locale::Get("level_complete"));
   LevelLine(scene, panel, {0, 250});
   Label(scene, panel, "RewardCaption", Locale::Get("reward"), {0, 150}, {760, 80}, 50, Muted);

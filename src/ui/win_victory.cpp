@@ -10,6 +10,9 @@
 
 void Win_Victory::Start() {
   if (nextBtn) nextBtn->onClick += [] { SceneLoader::Menu(); };
+  const int32_t earned = coin() ? coin()->Stars() : 3;
+  for (size_t i = 0; i < stars.size(); ++i)
+    if (stars[i] && int32_t(i) >= earned) stars[i]->sprite = emptyStar;
   if (!coinAward) return;
   const int32_t award = coin() ? coin()->PrintCount() : 0;
   eng::Ref<eng::ui::Text> text = coinAward;

@@ -7,7 +7,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/object/scene.h"
 #include "engine/platform/folders.h"
-#include "support/round_fixture.h"
 #include "src/config/conf_db.h"
 #include "src/core/event/game_event_system.h"
 #include "src/core/g.h"
@@ -22,8 +21,20 @@
 #include "src/stage/stage_group_info.h"
 #include "src/stage/stage_group_manager.h"
 #include "src/stage/stage_manager.h"
+#include "support/round_fixture.h"
 
 namespace {
+
+TEST(RoundStars, AWonRoundEarnsStarsByTheShareOfTheStagesCoins) {
+  struct Case {
+    int32_t collected, total, stars;
+  } cases[] = {{0, 40, 1},  {23, 40, 1}, {24, 40, 2},
+               {35, 40, 2}, {36, 40, 3}, {40, 40, 3},
+               {0, 0, 3},   {-5, 40, 1}, {2000000000, 2000000000, 3}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CoinManager::StarsFor(c.collected, c.total), c.stars)
+        << c.collected << "/" << c.total;
+}
 
 TEST_F(RoundTest, CollectingAWholeGroupPutsItsBallsOnTheStack) {
   Open("101.json");

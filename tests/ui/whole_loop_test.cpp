@@ -156,7 +156,9 @@ TEST_P(WholeLoop, LoaderMenuAWonRoundMenuALostRoundMenuWithBothInTheSave) {
   ASSERT_NE(victory, nullptr) << "the autoplay did not win";
   Frames(int(Win_Victory::CountUpTime * 60) + SettleFrames);
   const int32_t award = GameContext::Instance->CoinManager->PrintCount();
+  const int32_t earned = GameContext::Instance->CoinManager->Stars();
   EXPECT_GT(award, 0);
+  EXPECT_GE(earned, 1);
   Tap(victory->nextBtn);
   ASSERT_EQ(Active(), SceneNames::Start);
   ASSERT_NE(Menu(), nullptr);
@@ -166,6 +168,7 @@ TEST_P(WholeLoop, LoaderMenuAWonRoundMenuALostRoundMenuWithBothInTheSave) {
     EXPECT_EQ(r->run_count, 1);
     EXPECT_EQ(r->is_complete, 1);
     EXPECT_EQ(r->max_coin, award);
+    EXPECT_EQ(r->max_star, earned);
   }
 
   // The grid shows the stage won with its results; the stages after it are greyed.
@@ -187,7 +190,7 @@ TEST_P(WholeLoop, LoaderMenuAWonRoundMenuALostRoundMenuWithBothInTheSave) {
   EXPECT_EQ(won->runCountText->text, "1");
   int stars = 0;
   for (auto& star : won->starList) stars += star->activeSelf() ? 1 : 0;
-  EXPECT_EQ(stars, 0) << "nothing of the round writes a stage's stars";
+  EXPECT_EQ(stars, earned) << "the stars the won round earned";
 
   // The second round: the stage won, picked from the grid and lost, the robot left to
   // itself until it crashes.
@@ -204,18 +207,13 @@ TEST_P(WholeLoop, LoaderMenuAWonRoundMenuALostRoundMenuWithBothInTheSave) {
   ASSERT_EQ(Active(), SceneNames::Start);
   ASSERT_NE(Menu(), nullptr);
 
-  // A lost round writes nothing: its run is in the record and reaches the file with the
-  // record's next write; the win's completion and coins stay.
-  ASSERT_NE(StageManager::FindStageStat(firstId), nullptr);
-  EXPECT_EQ(StageManager::FindStageStat(firstId)->run_count, 2);
-  EXPECT_EQ(Saved(firstId)->run_count, 1);
-  ConfDB::SaveStat(false);
+  // The lost round's run is in the file at once; the win's completion, coins and stars stay.
   const auto after = Saved(firstId);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->run_count, 2);
   EXPECT_EQ(after->is_complete, 1);
   EXPECT_EQ(after->max_coin, award);
-  EXPECT_EQ(after->max_star, 0);
+  EXPECT_EQ(after->max_star, earned);
 }
 
 INSTANTIATE_TEST_SUITE_P(StartUp, WholeLoop, ::testing::Bool(),
