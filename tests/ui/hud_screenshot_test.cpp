@@ -4,10 +4,8 @@
 // frames between the pictures run without drawing, so a whole round costs little. No golden
 // image: the probes ask for colours, not exact pixels. With MONOWHEEL_SHOT_DIR set, the
 // pictures are kept there.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
+
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,14 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "app/backends.h"
-#include "app/systems.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/object/scene.h"
 #include "engine/platform/folders.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/rect_transform.h"
+#include "picture_fixture.h"
 #include "src/boss/battle_manager.h"
 #include "src/boss/i_boss.h"
 #include "src/config/conf_db.h"
@@ -33,30 +29,10 @@
 #include "src/scenes/scenes.h"
 #include "src/stage/stage_manager.h"
 #include "support/game_state.h"
-#include "support/shipped_package.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> px;
-  // Share of the pixels in a screen box (points from the bottom-left, as the UI's rects are)
-  // that pass the test.
-  float Share(eng::ui::Rect box, const std::function<bool(int, int, int)>& test) const {
-    int hits = 0, all = 0;
-    for (int y = int(box.min.y); y < int(box.max.y); ++y)
-      for (int x = int(box.min.x); x < int(box.max.x); ++x) {
-        if (x < 0 || y < 0 || x >= w || y >= h) continue;
-        const unsigned char* p = &px[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
-        ++all;
-        hits += test(p[0], p[1], p[2]) ? 1 : 0;
-      }
-    return all ? float(hits) / float(all) : 0;
-  }
-};
 
 bool White(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
 bool Red(int r, int g, int b) { return r > 200 && g < 110 && b < 120; }
@@ -69,39 +45,8 @@ bool Saturated(int r, int g, int b) {
   return mx > 150 && mx - mn > 90;
 }
 
-// The drawing of the round, done only when a picture is wanted.
-class PictureRender : public eng::EngineSystem {
-public:
-  explicit PictureRender(std::unique_ptr<eng::RenderBackend> backend)
-      : render(std::move(backend)) {}
-  eng::SystemOrder order() const override { return eng::SystemOrder::Render; }
-  void OnRender(eng::Engine& e) override {
-    if (render.screenshotPending()) render.OnRender(e);
-  }
-  eng::RenderSystem render;
-};
-
-class HudPictures : public ::testing::Test {
+class HudPictures : public PictureTest {
 protected:
-  void SetUp() override {
-    const char* keep = std::getenv("MONOWHEEL_SHOT_DIR");
-    out = keep && *keep ? std::string(keep) + "/" : shots.path();
-
-    Backends b = OpenBackends(false);
-    if (!b.windowed() || !b.render || b.render->Name() == std::string("null"))
-      GTEST_SKIP() << "offscreen OpenGL is not available on this machine";
-    std::unique_ptr<eng::RenderBackend> gl = std::move(b.render);
-    b.render = std::make_unique<eng::NullRenderBackend>();
-    engine = std::make_unique<eng::Engine>(std::make_unique<eng::FixedStepClock>(1.0 / 60));
-    AddSystems(*engine, std::move(b), true);
-    pictures = &engine->AddSystem<PictureRender>(std::move(gl));
-    RegisterScenes(*engine);
-  }
-  void TearDown() override {
-    engine.reset();
-    testsupport::ResetGameStatics();
-  }
-
   // A new player's round, as the menu opens it: the tutorial stage when asked.
   void Open(bool tutor) {
     ConfDB::Reset();
@@ -119,29 +64,6 @@ protected:
     Frames(2);
     ASSERT_TRUE(GameContext::Instance);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->RunFrame();
-  }
-  template <class F>
-  bool FramesUntil(F done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      engine->RunFrame();
-    }
-    return done();
-  }
-  Picture Take(const std::string& name) {
-    std::string path = out + name + ".png";
-    pictures->render.RequestScreenshot(path);
-    engine->RunFrame();
-    Picture pic;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &pic.w, &pic.h, &n, 4);
-    EXPECT_TRUE(data) << "no picture at " << path;
-    if (data) pic.px.assign(data, data + size_t(pic.w) * size_t(pic.h) * 4);
-    stbi_image_free(data);
-    return pic;
-  }
   // The screen box of a HUD object by name ("a/b": b under a).
   eng::ui::Rect Box(const std::string& path) {
     size_t cut = path.find('/');
@@ -152,13 +74,6 @@ protected:
     return rt ? rt->WorldRect() : eng::ui::Rect{};
   }
   GameContext& ctx() { return *GameContext::Instance; }
-
-  eng::log::ScopedCapture log;
-  testsupport::ShippedFolders folders;
-  testsupport::TempDir shots;
-  std::string out;
-  std::unique_ptr<eng::Engine> engine;
-  PictureRender* pictures = nullptr;
 };
 
 TEST_F(HudPictures, TutorialStartShowsTheHintTheHandAndTheTopBars) {

@@ -2,23 +2,19 @@
 // opened from the main menu with some stages won, then dragged part way down so rows are cut
 // by the grid's frame. No golden image: the probes ask for colours. With MONOWHEEL_SHOT_DIR
 // set, the pictures are kept there.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
+
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/backends.h"
-#include "app/systems.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/object/scene.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/rect_transform.h"
+#include "picture_fixture.h"
 #include "src/config/conf_db.h"
 #include "src/core/scene_loader.h"
 #include "src/scenes/scenes.h"
@@ -26,87 +22,13 @@
 #include "src/ui/win_select_stage.h"
 #include "src/ui/win_start_scene.h"
 #include "support/game_state.h"
-#include "support/shipped_package.h"
-#include "support/temp_dir.h"
 #include "ui_tap.h"
 
 namespace {
 
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<unsigned char> px;
-  // Share of the pixels of a screen box (points from the bottom-left) that pass the test.
-  float Share(eng::ui::Rect box, const std::function<bool(int, int, int)>& test) const {
-    int hits = 0, all = 0;
-    for (int y = int(box.min.y); y < int(box.max.y); ++y)
-      for (int x = int(box.min.x); x < int(box.max.x); ++x) {
-        if (x < 0 || y < 0 || x >= w || y >= h) continue;
-        const unsigned char* p = &px[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
-        ++all;
-        hits += test(p[0], p[1], p[2]) ? 1 : 0;
-      }
-    return all ? float(hits) / float(all) : 0;
-  }
-};
-
 bool Gold(int r, int g, int b) { return r > 200 && g > 140 && b < 110; }
 
-class GridRender : public eng::EngineSystem {
-public:
-  explicit GridRender(std::unique_ptr<eng::RenderBackend> backend) : render(std::move(backend)) {}
-  eng::SystemOrder order() const override { return eng::SystemOrder::Render; }
-  void OnRender(eng::Engine& e) override {
-    if (render.screenshotPending()) render.OnRender(e);
-  }
-  eng::RenderSystem render;
-};
-
-class GridPictures : public ::testing::Test {
-protected:
-  void SetUp() override {
-    testsupport::ResetGameStatics();
-    const char* keep = std::getenv("MONOWHEEL_SHOT_DIR");
-    out = keep && *keep ? std::string(keep) + "/" : shots.path();
-    Backends b = OpenBackends(false);
-    if (!b.windowed() || !b.render || b.render->Name() == std::string("null"))
-      GTEST_SKIP() << "offscreen OpenGL is not available on this machine";
-    std::unique_ptr<eng::RenderBackend> gl = std::move(b.render);
-    b.render = std::make_unique<eng::NullRenderBackend>();
-    engine = std::make_unique<eng::Engine>(std::make_unique<eng::FixedStepClock>(1.0 / 60));
-    AddSystems(*engine, std::move(b), true);
-    pictures = &engine->AddSystem<GridRender>(std::move(gl));
-    RegisterScenes(*engine);
-  }
-  void TearDown() override {
-    engine.reset();
-    testsupport::ResetGameStatics();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->RunFrame();
-  }
-  Shot Take(const std::string& name) {
-    std::string path = out + name + ".png";
-    pictures->render.RequestScreenshot(path);
-    engine->RunFrame();
-    Shot pic;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &pic.w, &pic.h, &n, 4);
-    EXPECT_TRUE(data) << "no picture at " << path;
-    if (data) pic.px.assign(data, data + size_t(pic.w) * size_t(pic.h) * 4);
-    stbi_image_free(data);
-    return pic;
-  }
-  static eng::ui::Rect Box(const eng::SceneObject& o) {
-    return o.GetComponent<eng::ui::RectTransform>()->WorldRect();
-  }
-
-  eng::log::ScopedCapture log;
-  testsupport::ShippedFolders folders;
-  testsupport::TempDir shots;
-  std::string out;
-  std::unique_ptr<eng::Engine> engine;
-  GridRender* pictures = nullptr;
-};
+using GridPictures = PictureTest;
 
 }  // namespace
 
@@ -130,7 +52,7 @@ TEST_F(GridPictures, TheGridFromTheMenuAndScrolledWithinItsFrame) {
   auto* grid = engine->scene().FindFirst<Win_SelectStage>();
   ASSERT_NE(grid, nullptr);
   eng::SceneObject& view = grid->gridPlateContainer->transform().parent()->sceneObject();
-  Shot top = Take("stage_grid");
+  Picture top = Take("stage_grid");
   ASSERT_FALSE(top.px.empty());
   auto plate = [&](size_t i) {
     return grid->gridPlateContainer->transform()
@@ -154,7 +76,7 @@ TEST_F(GridPictures, TheGridFromTheMenuAndScrolledWithinItsFrame) {
     Frames(1);
   }
   Frames(30);  // held still: no fling
-  Shot cut = Take("stage_grid_scrolled");
+  Picture cut = Take("stage_grid_scrolled");
   eng::ui::Rect star = Box(*plate(0)->starList[1]);
   ASSERT_GT(star.max.y, frame.max.y + 4);  // the star reaches above the frame
   ASSERT_LT(star.min.y, frame.max.y - 4);  // and below its edge
