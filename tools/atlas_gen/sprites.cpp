@@ -272,6 +272,45 @@ Sdf PencilShape() {
   return Grow(Union(body, point), 1.5f);
 }
 
+// The editor's glyphs. Undo: an arrow leaving to the left that curls back round on the
+// right; redo is its mirror.
+Sdf UndoShape(bool mirrored) {
+  auto m = [mirrored](vec2 p) { return mirrored ? vec2(112 - p.x, p.y) : p; };
+  vec2 c(62, 60);
+  Sdf arc = Intersect(Ring(Circle(c, 20), 6), HalfPlaneRightOf(c.x));
+  Sdf tail = Union(Segment({62, 40}, {40, 40}, 6), Segment({62, 80}, {34, 80}, 6));
+  Sdf head = Grow(Polygon({{20, 40}, {42, 24}, {42, 56}}), 2);
+  Sdf shape = Union(Union(arc, tail), head);
+  return [shape, m](vec2 p) { return shape(m(p)); };
+}
+Sdf CopyShape() {
+  Sdf front = RoundRect({44, 40}, {88, 94}, 8);
+  Sdf back = Subtract(Ring(RoundRect({24, 18}, {68, 72}, 8), 4), Grow(front, 6));
+  return Union(back, Ring(front, 4));
+}
+Sdf PasteShape() {
+  Sdf board = Ring(RoundRect({28, 26}, {84, 98}, 8), 4);
+  Sdf clip = RoundRect({42, 16}, {70, 36}, 5);
+  Sdf lines = Union(Segment({42, 58}, {70, 58}, 3.5f), Segment({42, 76}, {62, 76}, 3.5f));
+  return Union(Union(Subtract(board, Grow(clip, 4)), clip), lines);
+}
+Sdf TrashShape() {
+  Sdf lid = Union(RoundRect({24, 28}, {88, 38}, 4), Ring(RoundRect({46, 18}, {66, 32}, 4), 3));
+  Sdf body = Grow(Polygon({{32, 44}, {80, 44}, {75, 94}, {37, 94}}), 2);
+  for (float x : {47.0f, 56.0f, 65.0f}) body = Subtract(body, Segment({x, 54}, {x, 84}, 3));
+  return Union(lid, body);
+}
+Sdf EraserShape() {
+  vec2 d = glm::normalize(vec2(1, -1)), n(-d.y, d.x);
+  vec2 a(30, 82), b = a + d * 64.0f, mid = a + d * 26.0f;
+  auto quad = [&](vec2 p, vec2 q) {
+    return Polygon({p + n * 17.0f, q + n * 17.0f, q - n * 17.0f, p - n * 17.0f});
+  };
+  Sdf tip = Grow(quad(a, mid), 2);
+  Sdf sleeve = Ring(quad(mid, b), 3.5f);
+  return Union(Union(tip, sleeve), Segment({22, 96}, {90, 96}, 3.5f));
+}
+
 // ---- bars and panels ----
 
 void BarFrame(Canvas& c) {
@@ -360,6 +399,8 @@ std::vector<SpriteDef> AllSprites() {
       "btn_rect", 208, 128, [](Canvas& c) { RectButton(c, Green, false); }, rectBorder);
   add(
       "btn_rect_pressed", 208, 128, [](Canvas& c) { RectButton(c, Green, true); }, rectBorder);
+  add(
+      "btn_rect_blue", 208, 128, [](Canvas& c) { RectButton(c, Blue, false); }, rectBorder);
   add("btn_round", 160, 160, [](Canvas& c) { RoundButton(c, Blue, false); });
   add("btn_round_pressed", 160, 160, [](Canvas& c) { RoundButton(c, Blue, true); });
 
@@ -382,6 +423,12 @@ std::vector<SpriteDef> AllSprites() {
   glyph("arrow_right", [] { return Arrow({24, 56}, {90, 56}, 8, 26); });
   glyph("close", [] { return Cross(G, 24, 8); });
   glyph("editor", PencilShape);
+  glyph("undo", [] { return UndoShape(false); });
+  glyph("redo", [] { return UndoShape(true); });
+  glyph("copy", CopyShape);
+  glyph("paste", PasteShape);
+  glyph("trash", TrashShape);
+  glyph("eraser", EraserShape);
 
   add("bar_frame", 128, 48, BarFrame, vec4(24, 24, 24, 24));
   add("bar_fill", 128, 40, BarFill, vec4(20, 20, 20, 20));
