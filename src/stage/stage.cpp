@@ -128,7 +128,26 @@ bool Stage::IsPlaceBusy(const glm::vec3& pos) const {
 void Stage::DeleteItemOnPos(const glm::vec3& pos, bool isCollected) {
   int i = SectionIndex(pos.z);
   if (i < 0) return;
-  sectionList_[static_cast<size_t>(i)].RemoveAndDestroyItem(pos, isCollected);
+  auto removed = sectionList_[static_cast<size_t>(i)].RemoveAndDestroyItem(pos, isCollected);
+  if (!isCollected) RaiseRemoved(i, removed);
+}
+
+void Stage::RaiseRemoved(int section, const std::vector<StageSection::Removed>& removed) {
+  for (const StageSection::Removed& r : removed) OnItemRemove.Invoke(r.item, section, r.index);
+}
+
+void Stage::InsertItemAt(int section, size_t index, const ItemHandlerPtr& item) {
+  if (section < 0 || section >= MAX_SECTION || !item) return;
+  maxItemZ_ = static_cast<int32_t>(std::max(item->pos.z, static_cast<float>(maxItemZ_)));
+  sectionList_[static_cast<size_t>(section)].InsertItem(index, item);
+  OnItemAdd.Invoke(item);
+}
+
+ItemHandlerPtr Stage::RemoveItemAt(int section, size_t index) {
+  if (section < 0 || section >= MAX_SECTION) return nullptr;
+  ItemHandlerPtr item = sectionList_[static_cast<size_t>(section)].RemoveItemAt(index);
+  if (item) OnItemRemove.Invoke(item, section, index);
+  return item;
 }
 
 void Stage::CopySection(const glm::vec3& pos) {
@@ -163,7 +182,7 @@ void Stage::PasteSection(const glm::vec3& pos) {
 void Stage::ClearSection(const glm::vec3& pos) {
   int i = SectionIndex(pos.z);
   if (i < 0) return;
-  sectionList_[static_cast<size_t>(i)].RemoveAll();
+  RaiseRemoved(i, sectionList_[static_cast<size_t>(i)].RemoveAll());
 }
 
 eng::Json Stage::Export() const {

@@ -7,6 +7,7 @@
 // frame, walk instancedItemList (entries whose go is empty are skipped), and remove
 // collected coins and jewels with DeleteItemOnPos(pos, true). Items reach the round's road
 // height and contact entry through ItemRoundLink (item_round_link.h).
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -53,6 +54,9 @@ public:
 
   // Raised after every item added.
   eng::Multicast<const ItemHandlerPtr&> OnItemAdd;
+  // Raised after every item removed that was not collected: the item, its section and the
+  // place it had in the section's list at that moment (the editor's undo puts it back there).
+  eng::Multicast<const ItemHandlerPtr&, int, size_t> OnItemRemove;
 
   static void Fields(auto& self, auto& f) {
     f("ver", self.ver);
@@ -102,6 +106,12 @@ public:
   void ClearSection(const glm::vec3& pos);
   static inline std::optional<StageSection> clipboardSection;
 
+  // A record put back at a place of a section's list (undo); raises OnItemAdd. Nothing for
+  // a section outside the road.
+  void InsertItemAt(int section, size_t index, const ItemHandlerPtr& item);
+  // The record at a place taken out (nullptr when there is none); raises OnItemRemove.
+  ItemHandlerPtr RemoveItemAt(int section, size_t index);
+
   // The level file of this stage.
   eng::Json Export() const;
   int CountItemByType(const std::string& item_type) const;
@@ -114,6 +124,7 @@ private:
   static constexpr int MAX_SECTION = 1024;
 
   void WarnOnce(const std::string& itemID, const std::string& why);
+  void RaiseRemoved(int section, const std::vector<StageSection::Removed>& removed);
 
   std::vector<StageSection> sectionList_;
   std::vector<ItemHandlerPtr> instancedItemList_;

@@ -26,11 +26,22 @@ public:
   void DestroyAllItems();
   // A live item lies closer than 0.2 to pos.
   bool IsPlaceBusy(const glm::vec3& pos) const;
+  // An item taken out and the place it had in ItemList at that moment: putting the items
+  // back in reverse order at those places restores the list exactly.
+  struct Removed {
+    size_t index;
+    ItemHandlerPtr item;
+  };
   // Removes each item whose live object lies closer than 0.1 to pos; with isCollected it
   // counts as collected first. Items without a live object stay.
-  void RemoveAndDestroyItem(const glm::vec3& pos, bool isCollected);
+  std::vector<Removed> RemoveAndDestroyItem(const glm::vec3& pos, bool isCollected);
   // Removes every item, live or not.
-  void RemoveAll();
+  std::vector<Removed> RemoveAll();
+  // Puts a record at a place of the list (index past the end: at the end); in a loaded
+  // section it is made live at once.
+  void InsertItem(size_t index, const ItemHandlerPtr& item);
+  // Takes the record at index out (nothing past the end), destroying its live object.
+  ItemHandlerPtr RemoveItemAt(size_t index);
   // A copy of the records (fresh data arrays, no live objects, not loaded).
   StageSection Clone() const;
 
