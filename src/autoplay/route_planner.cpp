@@ -206,6 +206,11 @@ void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
 
 RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, const Rider& rider, float frameTime,
                                        double now) {
+  return Plan(stage, stage.instancedItemList(), rider, frameTime, now);
+}
+
+RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, std::span<const ItemHandlerPtr> items,
+                                       const Rider& rider, float frameTime, double now) {
   rows_ = Rows;
   // Where the robot will be along the road, by its own speed-up rule.
   z_.resize(size_t(Frames()));
@@ -214,7 +219,7 @@ RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, const Rider& rider, f
     z = f.z;
     f = PlayerMover::ForwardAfter(rider.info, f, rider.finishMul, frameTime);
   }
-  return Search(stage, rider.x, frameTime, now);
+  return Search(stage, items, rider.x, frameTime, now);
 }
 
 RoutePlanner::Route RoutePlanner::PlanTo(const Stage& stage, const Rider& rider, float frameTime,
@@ -234,10 +239,11 @@ RoutePlanner::Route RoutePlanner::PlanTo(const Stage& stage, const Rider& rider,
     f = PlayerMover::ForwardAfter(rider.info, f, rider.finishMul, frameTime);
     z_.push_back(f.z);
   }
-  return Search(stage, rider.x, frameTime, now);
+  return Search(stage, stage.instancedItemList(), rider.x, frameTime, now);
 }
 
-RoutePlanner::Route RoutePlanner::Search(const Stage& stage, float x, float frameTime, double now) {
+RoutePlanner::Route RoutePlanner::Search(const Stage& stage, std::span<const ItemHandlerPtr> items,
+                                         float x, float frameTime, double now) {
   Route route;
   left_ = stage.LeftBorder;
   lanes_ = std::max(1, int(std::floor((stage.RightBorder - left_) / LaneStep + 1e-3f)) + 1);
@@ -248,7 +254,7 @@ RoutePlanner::Route RoutePlanner::Search(const Stage& stage, float x, float fram
   cost_.assign(cells, 0.0f);
   gain_.assign(cells, 0.0f);
   coinCells_.clear();
-  for (const auto& h : stage.instancedItemList()) {
+  for (const auto& h : items) {
     IMapItem* item = h->go.Get();
     if (!item) continue;
     MAP_ITEM_TYPE type = item->itemType();
@@ -307,10 +313,14 @@ RoutePlanner::Route RoutePlanner::Search(const Stage& stage, float x, float fram
     }
   }
   route.x.assign(size_t(rows_), 0.0f);
+  route.crashZ = std::numeric_limits<float>::infinity();
   bool crash = false;
   for (int row = rows_ - 1, j = end; row >= 0; --row) {
     route.x[size_t(row)] = LaneX(j);
-    crash = crash || cost_[size_t(row * lanes_ + j)] >= Crash;
+    if (cost_[size_t(row * lanes_ + j)] >= Crash) {
+      crash = true;
+      route.crashZ = z_[size_t(row * RowFrames)];
+    }
     if (row > 0) j = from_[size_t(row * lanes_ + j)];
   }
   route.x[0] = x;

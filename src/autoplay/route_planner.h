@@ -5,15 +5,16 @@
 // reward. The cheapest path the robot can steer, from where it is now, is the route. The
 // autoplay driver plans the next second and a half again and again; the shipped-stage check
 // plans a whole ride at once.
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "src/config/bot_info.h"
 #include "src/gameplay/player_mover.h"
+#include "src/stage/item_handler.h"
 #include "src/stage/map_item.h"
 
 class Stage;
-class ItemHandler;
 
 class RoutePlanner {
 public:
@@ -47,11 +48,17 @@ public:
     // Where on the road the nearest obstacle the plan could not yet see begins (beyond its
     // last row; infinity: none): a plan is due again before the robot's window reaches it.
     float unseenZ = 0;
+    // The robot's z in the first row the route crashes in (infinity: none).
+    float crashZ = 0;
     float RowFrameX(float frame) const;
   };
 
   // frameTime: the fixed step the round runs on; now: the round clock.
   Route Plan(const Stage& stage, const Rider& rider, float frameTime, double now);
+  // The same over the given items instead of the stage's live list (the road's borders are
+  // still the stage's): for a caller that gathers what lies near the window itself.
+  Route Plan(const Stage& stage, std::span<const ItemHandlerPtr> items, const Rider& rider,
+             float frameTime, double now);
   // The same for a plan that runs until the robot has passed the road's z `to` (at most
   // MaxRows rows).
   Route PlanTo(const Stage& stage, const Rider& rider, float frameTime, double now, float to);
@@ -73,7 +80,8 @@ private:
   std::vector<int> from_;
   std::vector<CoinCell> coinCells_;
 
-  Route Search(const Stage& stage, float x, float frameTime, double now);
+  Route Search(const Stage& stage, std::span<const ItemHandlerPtr> items, float x, float frameTime,
+               double now);
   float LaneX(int i) const { return left_ + LaneStep * float(i); }
   float& Cost(int row, int lane) { return cost_[size_t(row * lanes_ + lane)]; }
   // What a crash in a row costs: earlier crashes weigh more.
