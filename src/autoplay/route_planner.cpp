@@ -31,6 +31,27 @@ constexpr float LaneChangeCost = 0.3f;
 // Ending near the middle leaves room for what comes next.
 constexpr float EndOffCentreCost = 0.4f;
 
+// A sliding post's state `frames` frames on, by its own rule. Once it has turned at its
+// right end it is back in exactly that state (the turn puts it on the end) every period, so
+// whole periods are skipped.
+ItemHMover::Slide SlideAhead(ItemHMover::Slide s, float minX, float maxX, float dt,
+                             long long frames) {
+  auto turned = [&](const ItemHMover::Slide& n) { return n.dir < 0 && n.x == maxX; };
+  long long firstTurn = -1;
+  for (long long f = 0; f < frames; ++f) {
+    s = ItemHMover::SlideAfter(s, minX, maxX, dt);
+    if (!turned(s)) continue;
+    if (firstTurn < 0) {
+      firstTurn = f;
+      continue;
+    }
+    long long period = f - firstTurn, left = frames - 1 - f;
+    for (long long k = left % period; k > 0; --k) s = ItemHMover::SlideAfter(s, minX, maxX, dt);
+    return s;
+  }
+  return s;
+}
+
 }  // namespace
 
 float RoutePlanner::Route::RowFrameX(float frame) const {
@@ -144,7 +165,7 @@ void RoutePlanner::AddCoin(const ItemHandler& coin, const glm::vec3& at, float v
     if (std::abs(LaneX(i) - at.x) < CoinReach) gain_[size_t(best * lanes_ + i)] += value;
 }
 
-void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
+void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now, long long itemsAhead) {
   const int frames = Frames();
   const float reach = Rad + HardMargin + SoftMargin;
   if (auto* wb = dynamic_cast<ItemWalkBall*>(&item)) {
@@ -176,7 +197,8 @@ void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
     float hx = 0.5f * (bb.max.x - bb.min.x), hz = 0.5f * (bb.max.z - bb.min.z);
     float ox = 0.5f * (bb.min.x + bb.max.x) - mover->mCurPoint;
     float cz = 0.5f * (bb.min.z + bb.max.z);
-    ItemHMover::Slide slide = mover->slide();
+    ItemHMover::Slide slide =
+        SlideAhead(mover->slide(), mover->mMinX, mover->mMaxX, frameTime, itemsAhead);
     for (int f = 0; f < frames; ++f) {
       MarkBox(f, slide.x + ox, cz, hx, hz);
       slide = ItemHMover::SlideAfter(slide, mover->mMinX, mover->mMaxX, frameTime);
@@ -206,11 +228,12 @@ void RoutePlanner::AddItem(IMapItem& item, float frameTime, double now) {
 
 RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, const Rider& rider, float frameTime,
                                        double now) {
-  return Plan(stage, stage.instancedItemList(), rider, frameTime, now);
+  return Plan(stage, stage.instancedItemList(), rider, frameTime, now, now);
 }
 
 RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, std::span<const ItemHandlerPtr> items,
-                                       const Rider& rider, float frameTime, double now) {
+                                       const Rider& rider, float frameTime, double now,
+                                       double itemsAt) {
   rows_ = Rows;
   // Where the robot will be along the road, by its own speed-up rule.
   z_.resize(size_t(Frames()));
@@ -219,7 +242,7 @@ RoutePlanner::Route RoutePlanner::Plan(const Stage& stage, std::span<const ItemH
     z = f.z;
     f = PlayerMover::ForwardAfter(rider.info, f, rider.finishMul, frameTime);
   }
-  return Search(stage, items, rider.x, frameTime, now);
+  return Search(stage, items, rider.x, frameTime, now, std::lround((now - itemsAt) / frameTime));
 }
 
 RoutePlanner::Route RoutePlanner::PlanTo(const Stage& stage, const Rider& rider, float frameTime,
@@ -239,11 +262,12 @@ RoutePlanner::Route RoutePlanner::PlanTo(const Stage& stage, const Rider& rider,
     f = PlayerMover::ForwardAfter(rider.info, f, rider.finishMul, frameTime);
     z_.push_back(f.z);
   }
-  return Search(stage, stage.instancedItemList(), rider.x, frameTime, now);
+  return Search(stage, stage.instancedItemList(), rider.x, frameTime, now, 0);
 }
 
 RoutePlanner::Route RoutePlanner::Search(const Stage& stage, std::span<const ItemHandlerPtr> items,
-                                         float x, float frameTime, double now) {
+                                         float x, float frameTime, double now,
+                                         long long itemsAhead) {
   Route route;
   left_ = stage.LeftBorder;
   lanes_ = std::max(1, int(std::floor((stage.RightBorder - left_) / LaneStep + 1e-3f)) + 1);
@@ -275,7 +299,7 @@ RoutePlanner::Route RoutePlanner::Search(const Stage& stage, std::span<const Ite
     }
     if (lo > farZ) route.unseenZ = std::min(route.unseenZ, lo - 2.0f);
     if (hi < nearZ || lo > farZ) continue;
-    AddItem(*item, frameTime, now);
+    AddItem(*item, frameTime, now, itemsAhead);
   }
 
   // Cheapest path from the robot's lane, a few lanes sideways at most per row. Lanes not

@@ -56,9 +56,11 @@ public:
   // frameTime: the fixed step the round runs on; now: the round clock.
   Route Plan(const Stage& stage, const Rider& rider, float frameTime, double now);
   // The same over the given items instead of the stage's live list (the road's borders are
-  // still the stage's): for a caller that gathers what lies near the window itself.
+  // still the stage's), for a caller that gathers what lies near the window itself; the
+  // sliding posts are where they will be at `now` if they showed their state at the clock
+  // `itemsAt` (a ride planned ahead of the items' own time).
   Route Plan(const Stage& stage, std::span<const ItemHandlerPtr> items, const Rider& rider,
-             float frameTime, double now);
+             float frameTime, double now, double itemsAt);
   // The same for a plan that runs until the robot has passed the road's z `to` (at most
   // MaxRows rows).
   Route PlanTo(const Stage& stage, const Rider& rider, float frameTime, double now, float to);
@@ -81,7 +83,7 @@ private:
   std::vector<CoinCell> coinCells_;
 
   Route Search(const Stage& stage, std::span<const ItemHandlerPtr> items, float x, float frameTime,
-               double now);
+               double now, long long itemsAhead);
   float LaneX(int i) const { return left_ + LaneStep * float(i); }
   float& Cost(int row, int lane) { return cost_[size_t(row * lanes_ + lane)]; }
   // What a crash in a row costs: earlier crashes weigh more.
@@ -97,7 +99,8 @@ private:
   // The frames [first, last) in which the robot is between zLo and zHi.
   std::pair<int, int> FramesNear(float zLo, float zHi) const;
   void MarkLanes(int row, float lo, float hi, float nearLo, float nearHi);
-  void AddItem(IMapItem& item, float frameTime, double now);
+  // itemsAhead: frames from the state the item shows to `now`.
+  void AddItem(IMapItem& item, float frameTime, double now, long long itemsAhead);
   void AddCoin(const ItemHandler& coin, const glm::vec3& at, float value);
   // Frames a row's obstacles are looked at around its own, for the steps between rows and
   // the timing of the contact test.

@@ -15,7 +15,7 @@ constexpr float ItemReach = float(Stage::CHANK_SECTION_LEN);
 
 RouteRide::RouteRide(const Stage& stage, const RoutePlanner::Rider& rider, float frameTime,
                      double now, float to)
-    : stage_(stage), rider_(rider), frameTime_(frameTime), now_(now), to_(to) {
+    : stage_(stage), rider_(rider), frameTime_(frameTime), now_(now), start_(now), to_(to) {
   done_ = rider_.forward.z >= to_ || frameTime_ <= 0;
 }
 
@@ -51,7 +51,7 @@ bool RouteRide::Step() {
     unseen_ = done_ = true;
     return false;
   }
-  RoutePlanner::Route route = planner_.Plan(stage_, near_, rider_, frameTime_, now_);
+  RoutePlanner::Route route = planner_.Plan(stage_, near_, rider_, frameTime_, now_, start_);
   ++plans_;
   bool last = ridden.z >= to_;
   // A crash in the half ridden is one no later plan can steer around; one further on may be.

@@ -17,7 +17,8 @@ public:
   static constexpr int RowsPerStep = RoutePlanner::Rows / 2;
 
   // A ride from the rider's place until it has passed the road's z `to`; `now`: the clock
-  // the sliding items move by at the start. The stage must outlive the ride.
+  // the items' live states are of (the sliding posts move on from there as the ride goes).
+  // The stage must outlive the ride.
   RouteRide(const Stage& stage, const RoutePlanner::Rider& rider, float frameTime, double now,
             float to);
 
@@ -48,6 +49,7 @@ private:
   RoutePlanner::Rider rider_;
   float frameTime_;
   double now_;
+  double start_;  // the clock the items' states are of
   float to_;
   bool done_ = false;
   bool unseen_ = false;

@@ -109,6 +109,21 @@ TEST_F(RouteCheck, TheTutorialIsClearWithEveryGroupAgainstTheBossOfTheRound) {
   EXPECT_EQ(log->Count(eng::log::Level::Warning, ""), 0);
 }
 
+TEST_F(RouteCheck, EveryShippedStageHasARouteWithBallsEnoughForItsBoss) {
+  // The autoplay wins each of them in a round, so a plan-by-plan ride must find the way too.
+  ASSERT_FALSE(ConfDB::mapBundles.empty());
+  for (const auto& m : ConfDB::mapBundles[0].maps) {
+    std::string file = std::to_string(m.map_id) + ".json";
+    SCOPED_TRACE(file);
+    std::shared_ptr<Stage> stage = StageManager::Create(file, factory);
+    stage->SetViewPoint({0, 0, 0});
+    check->Watch(*stage);
+    Settle();
+    EXPECT_EQ(check->state(), State::Clear) << text->text;
+    EXPECT_GE(check->checkedZ(), stage->finishDist());
+  }
+}
+
 TEST_F(RouteCheck, AWallAcrossEveryLaneIsMarkedWhereTheRobotMeetsIt) {
   std::shared_ptr<Stage> stage = Empty();
   Coins(*stage, 20, 40);
