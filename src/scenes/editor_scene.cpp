@@ -21,12 +21,14 @@
 #include "src/config/locale.h"
 #include "src/editor/ed_camera.h"
 #include "src/editor/ed_confirm_dialog.h"
+#include "src/editor/ed_core.h"
 #include "src/editor/ed_cursor.h"
 #include "src/editor/ed_cursor_look.h"
 #include "src/editor/ed_route_check.h"
 #include "src/editor/ed_section_gen.h"
 #include "src/editor/ed_tk_factory.h"
 #include "src/editor/ed_view_fit.h"
+#include "src/gameplay/sound_manager.h"
 #include "src/scenes/editor_kit_templates.h"
 #include "src/scenes/editor_templates.h"
 #include "src/scenes/hud_parts.h"
@@ -271,11 +273,37 @@ void Wire(EdCursor& cursor, const EditorWidgets& w) {
     look->deleteToggle = w.deleteMode;
 }
 
+// The core, made last: it finds the other parts when it starts.
+void BuildCore(eng::Scene& scene, const EditorWidgets& w) {
+  auto& core = scene.CreateObject("EdCore").AddComponent<EdCore>();
+  core.textItemName = w.itemName;
+  core.toolKitHUD = w.kitHud;
+  core.textCurStage = w.slot;
+  core.textCurStageSID = w.sid;
+  core.stageTime = w.time;
+  core.undoButton = w.undo;
+  core.redoButton = w.redo;
+  core.deleteToggle = w.deleteMode;
+  EdCore* c = &core;
+  w.menu->onClick += [c] { c->CMD_MainMenu(); };
+  w.prev->onClick += [c] { c->CMD_StagePrev(); };
+  w.next->onClick += [c] { c->CMD_StageNext(); };
+  w.save->onClick += [c] { c->CMD_SaveStage(); };
+  w.undo->onClick += [c] { c->CMD_Undo(); };
+  w.redo->onClick += [c] { c->CMD_Redo(); };
+  w.copy->onClick += [c] { c->CMD_CopySection(); };
+  w.paste->onClick += [c] { c->CMD_PasteSection(); };
+  w.clear->onClick += [c] { c->CMD_ClearSection(); };
+  w.deleteMode->onValueChanged += [c](bool on) { c->CMD_ToggleDelMode(on); };
+}
+
 }  // namespace
 
 void BuildEditorScene(eng::Scene& scene) {
   ConfDB::LoadConfigsAndSave();
   SoundTemplates::Register();
+  // The sound table, for the buttons' click.
+  SoundManager::Init();
   EdCursor& cursor = BuildWorld(scene);
   EditorWidgets w = BuildCanvas(scene);
   Wire(cursor, w);
@@ -288,4 +316,5 @@ void BuildEditorScene(eng::Scene& scene) {
     marker->SetActive(false);
     route.blockMarker = marker;
   }
+  BuildCore(scene, w);
 }

@@ -15,15 +15,19 @@
 #include "engine/audio/audio_system.h"
 #include "engine/object/scene.h"
 #include "engine/object/templates.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "src/config/conf_db.h"
+#include "src/config/locale.h"
 #include "src/editor/ed_camera.h"
 #include "src/editor/ed_confirm_dialog.h"
+#include "src/editor/ed_core.h"
 #include "src/editor/ed_cursor.h"
 #include "src/editor/ed_cursor_look.h"
 #include "src/editor/ed_grid_follow.h"
@@ -48,6 +52,9 @@ protected:
     engine().AddSystem<eng::ui::EventSystem>();
     engine().AddSystem<eng::TweenSystem>();
     engine().AddSystem<eng::AudioSystem>();
+    // What the round a save starts needs.
+    engine().AddSystem<eng::PhysicsWorld>();
+    engine().AddSystem<eng::ParticleSimulation>();
     RegisterScenes(engine());
   }
   ~EditorSceneTest() override { testsupport::ResetGameStatics(); }
@@ -74,6 +81,20 @@ protected:
     return Obj(name).GetComponent<eng::ui::RectTransform>()->WorldRect();
   }
   EdCursor& Cursor() { return *scene().FindFirst<EdCursor>(); }
+  EdCore& Core() { return *scene().FindFirst<EdCore>(); }
+  std::string Text(const std::string& name) {
+    return Obj(name).GetComponent<eng::ui::Text>()->text;
+  }
+  bool Busy(float x, float z) { return Core().currStage->IsPlaceBusy({x, 0, z}); }
+  // A coin put down as a kit puts it, then the frame that closes the step.
+  void Place(float x, float z) {
+    Core().currStage->AddItem("coin", eng::Json::array({x, z}));
+    Frames(1);
+  }
+  void Tap(const std::string& name) {
+    uitest::Tap(engine(), Obj(name));
+    Frames(1);
+  }
   EdConfirmDialog& Dialog() { return *scene().FindFirst<EdConfirmDialog>(); }
   // A finger dragged from one screen point to another over several frames.
   void Drag(glm::vec2 from, glm::vec2 to, int steps = 8) {
@@ -92,6 +113,8 @@ protected:
   }
 
   testsupport::ShippedFolders folders;
+  // The upload of a save reaches no server.
+  testsupport::ScopedServerSettings server{nullptr};
 };
 
 TEST_F(EditorSceneTest, BuildsWithEveryPartTheCoreLooksFor) {
@@ -115,8 +138,27 @@ TEST_F(EditorSceneTest, BuildsWithEveryPartTheCoreLooksFor) {
   EXPECT_GT(ahead.y, here.y + 50);
   EXPECT_NEAR(ahead.x, here.x, 1);
   EXPECT_GT(right.x, here.x + 50);
+  auto* core = scene().FindFirst<EdCore>();
+  ASSERT_TRUE(core);
+  EXPECT_TRUE(core->di_Cursor && core->di_Camera && core->di_ToolPanel && core->di_SectionGen &&
+              core->di_TkFactory && core->di_ItemFactory && core->di_RouteCheck &&
+              core->di_Confirm);
+  // A first opening of the slot: its empty level is the only thing worth a word.
   EXPECT_EQ(log->Count(eng::log::Level::Error, ""), 0);
-  EXPECT_EQ(log->Count(eng::log::Level::Warning, ""), 0);
+  EXPECT_EQ(log->Count(eng::log::Level::Warning, ""),
+            log->Count(eng::log::Level::Warning, "the stage is empty"));
+  // The texts the core fills, and the first kind's panel in its container.
+  EXPECT_EQ(Text("SlotNumber"), "1");
+  EXPECT_EQ(Text("StageSID").rfind("SID: ", 0), 0u) << Text("StageSID");
+  EXPECT_EQ(Text("StageTime").rfind("time: ", 0), 0u) << Text("StageTime");
+  EXPECT_FALSE(Text("ItemName").empty());
+  EXPECT_EQ(Obj("ToolKitHUD").transform().children().size(), 1u);
+  // The wall markers, each reading its distance.
+  auto& walls = scene().FindFirst<EdSectionGen>()->wallList;
+  ASSERT_EQ(walls.size(), size_t(EdSectionGen::WallCount));
+  for (size_t i = 0; i < walls.size(); ++i)
+    EXPECT_EQ(walls[i]->FindChild("Distance")->GetComponent<eng::TextMesh>()->text,
+              std::to_string(-100 + 100 * int(i)));
 }
 
 TEST_F(EditorSceneTest, WidgetsSitApartInsideTheScreenAndBesideTheRoad) {
@@ -234,6 +276,73 @@ TEST_F(EditorSceneTest, GridAndWallsKeepToTheRoad) {
     EXPECT_LE(at, z) << z;
     EXPECT_GT(at, z - grid->step) << z;
   }
+}
+
+TEST_F(EditorSceneTest, EditButtonsReachTheirCommands) {
+  Open();
+  auto& undo = *Obj("UndoButton").GetComponent<eng::ui::Button>();
+  auto& redo = *Obj("RedoButton").GetComponent<eng::ui::Button>();
+  EXPECT_FALSE(undo.interactable);
+  EXPECT_FALSE(redo.interactable);
+  Place(0, 3);
+  ASSERT_TRUE(Busy(0, 3));
+  EXPECT_TRUE(undo.interactable);
+  Tap("UndoButton");
+  EXPECT_FALSE(Busy(0, 3));
+  EXPECT_TRUE(redo.interactable);
+  Tap("RedoButton");
+  EXPECT_TRUE(Busy(0, 3));
+  // A section copied under the cursor goes where the cursor is taken; clear empties it.
+  Cursor().SetPos({0, 0, 3});
+  Tap("CopyButton");
+  Cursor().SetPos({0, 0, 23});
+  Tap("PasteButton");
+  EXPECT_TRUE(Busy(0, 23));
+  Tap("ClearButton");
+  EXPECT_FALSE(Busy(0, 23));
+  EXPECT_TRUE(Busy(0, 3));
+  // Delete mode takes the item under the cursor at once.
+  Cursor().SetPos({0, 0, 3});
+  Tap("DeleteToggle");
+  EXPECT_TRUE(Core().isDeleteMode);
+  EXPECT_FALSE(Busy(0, 3));
+  Tap("DeleteToggle");
+  EXPECT_FALSE(Core().isDeleteMode);
+}
+
+TEST_F(EditorSceneTest, TheTopBarStepsSlotsAsksBeforeLeavingAndSaves) {
+  Open();
+  Tap("NextSlotButton");
+  Frames(2);
+  EXPECT_EQ(engine().scenes().activeName(), "a_map_editor");
+  EXPECT_EQ(Text("SlotNumber"), "2");
+  Tap("PrevSlotButton");
+  Frames(2);
+  EXPECT_EQ(Text("SlotNumber"), "1");
+  // With a change not saved, the menu asks first; No keeps the editor and the change.
+  Place(1, 5);
+  Tap("MenuButton");
+  Frames(30);
+  ASSERT_TRUE(Dialog().IsOpen());
+  EXPECT_EQ(Text("Question"), Locale::Get("ed_leave_q"));
+  Tap("NoButton");
+  Frames(1);
+  EXPECT_EQ(engine().scenes().activeName(), "a_map_editor");
+  EXPECT_TRUE(Busy(1, 5));
+  // Save writes the level and starts the test round of it.
+  std::string file = Core().currStage->stageFileName;
+  Tap("SaveButton");
+  Frames(2);
+  EXPECT_EQ(engine().scenes().activeName(), "a_game");
+  std::string saved = folders.data.Read(file);
+  EXPECT_NE(saved.find("\"coin\""), std::string::npos) << saved;
+}
+
+TEST_F(EditorSceneTest, TheMenuLeavesAtOnceWithNothingToLose) {
+  Open();
+  Tap("MenuButton");
+  Frames(2);
+  EXPECT_EQ(engine().scenes().activeName(), "a_start");
 }
 
 class ConfirmTest : public EditorSceneTest {
