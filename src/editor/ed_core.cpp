@@ -219,7 +219,11 @@ void EdCore::CMD_StagePrev() { SaveCompactAndStep(false); }
 void EdCore::CMD_MainMenu() {
   CommitStep();
   auto* confirm = di_Confirm.Get();
-  if (!IsDirty() || !confirm) {
+  if (!IsDirty()) {
+    SceneLoader::Menu();
+    return;
+  }
+  if (!confirm) {
     // Leaving by the menu discards what was not saved.
     sideFile_->Remove();
     SceneLoader::Menu();
