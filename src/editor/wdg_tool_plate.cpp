@@ -1,6 +1,7 @@
 #include "src/editor/wdg_tool_plate.h"
 
 #include "engine/object/scene_object.h"
+#include "engine/ui/rect_transform.h"
 
 void Wdg_ToolPlate::SetIco(const eng::SpritePtr& sprite) {
   if (auto* i = icon.Get()) i->sprite = sprite;
@@ -15,7 +16,16 @@ void Wdg_ToolPlate::UnSelectIt() {
 }
 
 void Wdg_ToolPlate::SetName(const std::string& name) {
-  if (auto* t = nameText.Get()) t->text = name;
+  auto* t = nameText.Get();
+  if (!t) return;
+  t->text = name;
+  t->wrap = false;
+  t->fontSize = nameFontSize;
+  // A long name gets a smaller size rather than running past the plate.
+  auto* rect = t->sceneObject().GetComponent<eng::ui::RectTransform>();
+  float room = rect ? rect->sizeDelta.x : 0;
+  float width = t->PreferredSize().x;
+  if (room > 0 && width > room) t->fontSize *= room / width;
 }
 
 bool Wdg_ToolPlate::IsSelected() const {

@@ -14,6 +14,8 @@ public:
   eng::Ref<eng::SceneObject> selectBoard;
   eng::Ref<eng::ui::Image> icon;
   eng::Ref<eng::ui::Text> nameText;
+  // The name's size when it fits; a longer one is made smaller to fit the text's box.
+  float nameFontSize = 24;
 
   void SetIco(const eng::SpritePtr& sprite) override;
   void SelectIt() override;

@@ -40,7 +40,7 @@ constexpr float CaptionFont = 30;  // a small title over a value
 constexpr eng::Color Off{0.62f, 0.66f, 0.72f, 1};
 constexpr eng::Color StripTint{0.20f, 0.25f, 0.36f, 0.92f};
 constexpr eng::Color PlateTint{0.88f, 0.93f, 1.0f, 1};
-constexpr glm::vec2 PlateSize{160, 186};
+constexpr glm::vec2 PlateSize{140, 160};  // its frame still fits the strip
 constexpr float PlateGap = 14;
 constexpr float StripRim = 12;
 
@@ -57,7 +57,10 @@ SceneObject& KitPanel(eng::Scene& scene, SceneObject* parent, const char* name) 
 // A square button with a big sign on it ("-", "+").
 eng::ui::Button& StepButtonWith(eng::Scene& scene, SceneObject& parent, const char* name,
                                 const char* sign, glm::vec2 pos) {
-  return TextButton(scene, parent, name, sign, pos, {StepButton, StepButton});
+  eng::ui::Button& b = TextButton(scene, parent, name, sign, pos, {StepButton, StepButton});
+  if (SceneObject* label = b.sceneObject().FindChild("Label"))
+    label->GetComponent<eng::ui::Text>()->fontSize = StepButton * 0.6f;
+  return b;
 }
 
 // A value the kit sets, with a small caption over it.
@@ -74,12 +77,13 @@ SceneObject& BuildSimpleHUD(eng::Scene& scene, SceneObject* parent) {
   SceneObject& root = KitPanel(scene, parent, EdTkFactory::SimpleHUD);
   auto& hud = root.AddComponent<EdTkSimpleHUD>();
 
-  // The draw switch: grey while off; on, a green face lights up under the pencil.
+  // The draw switch: a flat grey plate while off; on, a green button lights up under the
+  // pencil.
   constexpr glm::vec2 SwitchSize{520, ButtonHeight + 10};
   SceneObject& sw = scene.CreateObject("DrawToggle", &root);
   sw.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, SwitchSize);
   auto& face = sw.AddComponent<eng::ui::Image>();
-  face.SetSprite(Sprite("btn_rect"));
+  face.SetSprite(Sprite("panel"));
   face.type = eng::ui::ImageType::Sliced;
   face.color = Off;
   SceneObject& on = scene.CreateObject("OnFace", &sw);
@@ -127,15 +131,14 @@ SceneObject& BuildLazerHUD(eng::Scene& scene, SceneObject* parent) {
 SceneObject& BuildWalkBallHUD(eng::Scene& scene, SceneObject* parent) {
   SceneObject& root = KitPanel(scene, parent, EdTkFactory::WalkBallHUD);
   auto& hud = root.AddComponent<EdTkWalkBallHUD>();
-  hud.btSpeedDec = &StepButtonWith(scene, root, "SpeedDec", "-", {-430, -20});
+  hud.btSpeedDec = &StepButtonWith(scene, root, "SpeedDec", "-", {-440, -20});
   hud.speedText =
-      &Value(scene, root, "SpeedText", Locale::Get("ed_speed"), "low", {-315, -20}, 110);
-  hud.btSpeedInc = &StepButtonWith(scene, root, "SpeedInc", "+", {-200, -20});
-  constexpr glm::vec2 Size{220, ButtonHeight};
-  hud.btAPoint = &TextButton(scene, root, "PointA", Locale::Get("ed_point_a"), {-15, -5}, Size);
-  hud.btBPoint =
-      &TextButton(scene, root, "PointB", Locale::Get("ed_point_b"), {395 - 230, -5}, Size);
-  hud.btCreate = &TextButton(scene, root, "Create", Locale::Get("ed_create"), {395, -5}, Size);
+      &Value(scene, root, "SpeedText", Locale::Get("ed_speed"), "low", {-330, -20}, 100);
+  hud.btSpeedInc = &StepButtonWith(scene, root, "SpeedInc", "+", {-220, -20});
+  constexpr glm::vec2 Size{205, ButtonHeight};
+  hud.btAPoint = &TextButton(scene, root, "PointA", Locale::Get("ed_point_a"), {-40, -5}, Size);
+  hud.btBPoint = &TextButton(scene, root, "PointB", Locale::Get("ed_point_b"), {180, -5}, Size);
+  hud.btCreate = &TextButton(scene, root, "Create", Locale::Get("ed_create"), {400, -5}, Size);
   return root;
 }
 
@@ -160,17 +163,17 @@ SceneObject& BuildToolButton(eng::Scene& scene, SceneObject* parent) {
   auto& plate = root.AddComponent<Wdg_ToolPlate>();
 
   SceneObject& ico = scene.CreateObject("Ico", &root);
-  ico.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 24}, {110, 110});
+  ico.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 22}, {88, 88});
   auto& img = ico.AddComponent<eng::ui::Image>();
   img.preserveAspect = true;
   img.raycastTarget = false;
   plate.icon = &img;
-  eng::ui::Text& name = Label(scene, root, "Name", "", {0, -62}, {PlateSize.x - 16, 44}, 24, Ink);
+  eng::ui::Text& name = Label(scene, root, "Name", "", {0, -42}, {PlateSize.x - 30, 32}, 24, Ink);
   name.wrap = false;
   plate.nameText = &name;
 
   SceneObject& board =
-      Icon(scene, root, "SelectBoard", "frame_select", {0, 0}, PlateSize + glm::vec2(26, 26));
+      Icon(scene, root, "SelectBoard", "frame_select", {0, 0}, PlateSize + glm::vec2(24, 24));
   auto* frame = board.GetComponent<eng::ui::Image>();
   frame->preserveAspect = false;
   frame->type = eng::ui::ImageType::Sliced;

@@ -9,6 +9,7 @@
 #include "editor/kit_fixture.h"
 #include "engine/object/templates.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "src/editor/ed_tk_hmove_hud.h"
@@ -45,7 +46,7 @@ protected:
   }
 };
 
-TEST_F(KitPanels, EveryPanelFitsItsBoxAndEveryPartLiesInsideIt) {
+TEST_F(KitPanels, EveryPanelFitsItsBoxWithItsPartsInsideAndNoTwoControlsOverlapping) {
   for (const char* name : {EdTkFactory::SimpleHUD, EdTkFactory::HMoveHUD, EdTkFactory::LazerHUD,
                            EdTkFactory::WalkBallHUD}) {
     SCOPED_TRACE(name);
@@ -58,6 +59,18 @@ TEST_F(KitPanels, EveryPanelFitsItsBoxAndEveryPartLiesInsideIt) {
       eng::ui::Rect r = part->sceneObject().GetComponent<eng::ui::RectTransform>()->WorldRect();
       EXPECT_TRUE(box.Contains(r.min) && box.Contains(r.max)) << part->sceneObject().name;
     }
+    auto controls = panel.GetComponentsInChildren<eng::ui::Selectable>();
+    for (size_t i = 0; i < controls.size(); ++i)
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        eng::ui::Rect a =
+            controls[i]->sceneObject().GetComponent<eng::ui::RectTransform>()->WorldRect();
+        eng::ui::Rect b =
+            controls[j]->sceneObject().GetComponent<eng::ui::RectTransform>()->WorldRect();
+        bool apart =
+            a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+        EXPECT_TRUE(apart) << controls[i]->sceneObject().name << " and "
+                           << controls[j]->sceneObject().name;
+      }
     scene().DestroyImmediate(panel);
   }
 }
