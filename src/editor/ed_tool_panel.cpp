@@ -1,11 +1,14 @@
 #include "src/editor/ed_tool_panel.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/object/scene.h"
 #include "engine/object/templates.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/stack_layout.h"
 #include "src/config/conf_db.h"
 #include "src/config/load.h"
@@ -30,7 +33,9 @@ void EdToolPanel::Start() {
     if (auto* button = obj->GetComponent<eng::ui::Button>())
       button->onClick += [this, index] { OnSelectTool(index); };
     plate->UnSelectIt();
+    plate->SetItemID(info.id);
     plate->SetName(info.edname);
+    plate->SetKey(index < KeyedTools ? std::to_string(index + 1) : std::string());
     if (tkIcoAtlasPrefab)
       if (eng::SpritePtr ico = Load::SpriteFromAtlas(info.ico, *tkIcoAtlasPrefab))
         plate->SetIco(ico);
@@ -45,7 +50,9 @@ void EdToolPanel::Update() {
 }
 
 void EdToolPanel::SelectTool(int index) {
-  if (index >= 0 && index < ToolCount()) OnSelectTool(index);
+  if (index < 0 || index >= ToolCount()) return;
+  OnSelectTool(index);
+  ScrollIntoView(index);
 }
 
 Wdg_ToolPlate* EdToolPanel::Plate(int index) const {
@@ -60,6 +67,25 @@ void EdToolPanel::OnSelectTool(int index) {
   // A copy: a listener may rebuild what it likes, the entry raised stays whole.
   ItemInfo info = tools_[static_cast<size_t>(index)].info;
   changeToolKit_(info);
+}
+
+void EdToolPanel::ScrollIntoView(int index) {
+  eng::SceneObject* row = toolsPanel.Get();
+  Wdg_ToolPlate* plate = Plate(index);
+  eng::Transform* up = row ? row->transform().parent() : nullptr;
+  auto* view = up ? up->sceneObject().GetComponent<eng::ui::ScrollView>() : nullptr;
+  auto* viewRect = up ? up->sceneObject().GetComponent<eng::ui::RectTransform>() : nullptr;
+  auto* plateRect = plate ? plate->sceneObject().GetComponent<eng::ui::RectTransform>() : nullptr;
+  if (!view || !viewRect || !plateRect) return;
+  eng::ui::Canvas* canvas = viewRect->FindCanvas();
+  float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+  eng::ui::Rect v = viewRect->WorldRect(), p = plateRect->WorldRect();
+  float shift = 0;  // screen points
+  if (p.max.x > v.max.x)
+    shift = v.max.x - p.max.x;
+  else if (p.min.x < v.min.x)
+    shift = v.min.x - p.min.x;
+  if (shift != 0 && scale > 0) view->ScrollBy({shift / scale, 0});
 }
 
 void EdToolPanel::FitContent() {

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's strip of item kinds: one plate per catalogue kind not under construction, in
 // catalogue order, made when the panel starts; the first is picked on the first frame after,
-// once every component of the scene has started and listens.
+// once every component of the scene has started and listens. The first nine plates show the
+// number key that picks them, and a kind picked by its key scrolls into view.
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
   int ToolCount() const override { return static_cast<int>(tools_.size()); }
   void SelectTool(int index) override;
 
+  // Number keys 1 to 9 pick the first nine kinds.
+  static constexpr int KeyedTools = 9;
+
   // The plate of the kind at index, or nullptr.
   Wdg_ToolPlate* Plate(int index) const;
 
@@ -40,6 +44,7 @@ private:
   };
   void OnSelectTool(int index);
   void FitContent();
+  void ScrollIntoView(int index);
 
   eng::Multicast<const ItemInfo&> changeToolKit_;
   eng::Multicast<> unselectAll_;

@@ -28,6 +28,10 @@ void Wdg_ToolPlate::SetName(const std::string& name) {
   if (room > 0 && width > room) t->fontSize *= room / width;
 }
 
+void Wdg_ToolPlate::SetKey(const std::string& key) {
+  if (auto* t = keyText.Get()) t->text = key;
+}
+
 bool Wdg_ToolPlate::IsSelected() const {
   auto* b = selectBoard.Get();
   return b && b->activeSelf();

@@ -1,7 +1,8 @@
 #pragma once
-// A button of the tool strip: the kind's icon, its short name, and a frame shown while it is
-// the kind picked. Its object's button is what a tap reaches.
+// A button of the tool strip: the kind's icon, its short name, the number key that picks it,
+// and a frame shown while it is the kind picked. Its object's button is what a tap reaches.
 #include <string>
+#include <utility>
 
 #include "engine/object/component.h"
 #include "engine/object/object.h"
@@ -14,6 +15,7 @@ public:
   eng::Ref<eng::SceneObject> selectBoard;
   eng::Ref<eng::ui::Image> icon;
   eng::Ref<eng::ui::Text> nameText;
+  eng::Ref<eng::ui::Text> keyText;
   // The name's size when it fits; a longer one is made smaller to fit the text's box.
   float nameFontSize = 24;
 
@@ -21,5 +23,13 @@ public:
   void SelectIt() override;
   void UnSelectIt() override;
   void SetName(const std::string& name);
+  // Empty for a plate no key reaches.
+  void SetKey(const std::string& key);
   bool IsSelected() const;
+  // The catalogue id of the kind the plate picks.
+  const std::string& itemID() const { return itemID_; }
+  void SetItemID(std::string id) { itemID_ = std::move(id); }
+
+private:
+  std::string itemID_;
 };

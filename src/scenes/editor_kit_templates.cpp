@@ -40,7 +40,8 @@ constexpr float CaptionFont = 30;  // a small title over a value
 constexpr eng::Color Off{0.62f, 0.66f, 0.72f, 1};
 constexpr eng::Color StripTint{0.20f, 0.25f, 0.36f, 0.92f};
 constexpr eng::Color PlateTint{0.88f, 0.93f, 1.0f, 1};
-constexpr glm::vec2 PlateSize{140, 160};  // its frame still fits the strip
+constexpr eng::Color KeyTint{0.45f, 0.52f, 0.64f, 1};  // the number key, quiet in a corner
+constexpr glm::vec2 PlateSize{140, 160};               // its frame still fits the strip
 constexpr float PlateGap = 14;
 constexpr float StripRim = 12;
 
@@ -171,6 +172,10 @@ SceneObject& BuildToolButton(eng::Scene& scene, SceneObject* parent) {
   eng::ui::Text& name = Label(scene, root, "Name", "", {0, -42}, {PlateSize.x - 30, 32}, 24, Ink);
   name.wrap = false;
   plate.nameText = &name;
+  eng::ui::Text& key =
+      Label(scene, root, "Key", "", {-PlateSize.x * 0.5f + 32, PlateSize.y * 0.5f - 30}, {32, 30},
+            22, KeyTint);
+  plate.keyText = &key;
 
   SceneObject& board =
       Icon(scene, root, "SelectBoard", "frame_select", {0, 0}, PlateSize + glm::vec2(24, 24));

@@ -54,6 +54,7 @@ TEST_F(ToolPanel, KindsUnderConstructionGetNoPlateAndTheFirstShownOpensPicked) {
   ASSERT_EQ(panel.ToolCount(), 2);
   EXPECT_EQ(panel.Plate(0)->nameText->text, "Name K2");
   EXPECT_EQ(panel.Plate(1)->nameText->text, "Name K3");
+  EXPECT_EQ(panel.Plate(1)->itemID(), "K3");
   EXPECT_EQ(picked, std::vector<std::string>{"K2"});
   EXPECT_EQ(Framed(panel), (std::vector<bool>{true, false}));
 }
@@ -107,6 +108,33 @@ TEST_F(ToolPanel, ALongCatalogueScrollsSidewaysWithEveryPlateWhole) {
   float shifted = ScreenRect(*panel.Plate(8)).max.x;
   EXPECT_LT(shifted, lastRight);
   EXPECT_LE(shifted, eng::ui::Canvas::ScreenSize().x) << "scrolled to its end, the last shows";
+}
+
+TEST_F(ToolPanel, TheFirstNineShowTheirKeyAndAKindPickedByKeyScrollsIntoView) {
+  std::vector<ItemInfo> kinds;
+  for (int i = 0; i < 10; ++i) kinds.push_back(Kind("K" + std::to_string(i), "ui_atlas#tk_coin"));
+  UseKinds(kinds);
+  EdToolPanel& panel = Build();
+  ASSERT_EQ(panel.ToolCount(), 10);
+  EXPECT_EQ(panel.Plate(0)->keyText->text, "1");
+  EXPECT_EQ(panel.Plate(8)->keyText->text, "9");
+  EXPECT_EQ(panel.Plate(9)->keyText->text, "");
+  eng::ui::Rect view = panel.toolsPanel->transform()
+                           .parent()
+                           ->sceneObject()
+                           .GetComponent<eng::ui::RectTransform>()
+                           ->WorldRect();
+  auto inView = [&](int i) {
+    eng::ui::Rect r = ScreenRect(*panel.Plate(i));
+    return r.min.x >= view.min.x - 0.5f && r.max.x <= view.max.x + 0.5f;
+  };
+  ASSERT_FALSE(inView(8)) << "the row starts with the ninth kind out of sight";
+  for (int i : {8, 0, 9, 3}) {
+    panel.SelectTool(i);
+    Frames(1);
+    EXPECT_TRUE(inView(i)) << i;
+  }
+  EXPECT_EQ(picked.back(), "K3");
 }
 
 }  // namespace
