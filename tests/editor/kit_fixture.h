@@ -8,6 +8,7 @@
 #include "engine/object/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_atlas.h"
 #include "engine/ui/ui_system.h"
 #include "src/config/conf_db.h"
 #include "src/config/locale.h"
@@ -28,6 +29,8 @@ protected:
   KitTest() {
     BootEmpty();
     eng::ui::Install(engine());
+    // The atlases of the shipped folder, whatever an earlier test left cached.
+    eng::ClearSpriteAtlasCache();
     Locale::data = eng::ParseJson(testsupport::ReadShipped(Locale::FileName));
     G::isEditMode = true;
     G::isRoundStarted = false;
@@ -51,6 +54,7 @@ protected:
   ~KitTest() override {
     kit.reset();
     testsupport::ResetGameStatics();
+    eng::ClearSpriteAtlasCache();
   }
 
   // The kit of a catalogue id, its panel shown on the canvas and started (buttons bound).
