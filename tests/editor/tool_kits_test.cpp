@@ -204,6 +204,17 @@ TEST_F(ToolKits, SimpleKitDrawsAtEveryFreeCursorStopWhileTheSwitchIsOn) {
   EXPECT_EQ(Placed("coin").size(), 4u);
 }
 
+TEST_F(ToolKits, OnAFinerGridTheFractionsReachTheLevelFileAsTheyAre) {
+  Open("hmover").SetCursorPos({-0.75f, 0, 12.5f});
+  Tap("Create");
+  Tap("SpeedInc");
+  kit->SetCursorPos({1, 0, 13});
+  Tap("Create");
+  eng::Json placed = Placed("hmover");
+  EXPECT_EQ(placed, Json::parse("[[-0.75, 12.5, -1], [1, 13, -2]]"));
+  EXPECT_TRUE(placed[1][0].is_number_integer()) << "a whole number is written as one";
+}
+
 TEST_F(ToolKits, AKitGoneBeforeItsPanelLeavesNoHandlerOnIt) {
   Open("hmover");
   auto* hud = kit->GetVControl()->GetComponent<EdTkHMoveHUD>();
