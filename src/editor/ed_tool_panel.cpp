@@ -50,9 +50,7 @@ void EdToolPanel::Update() {
 }
 
 void EdToolPanel::SelectTool(int index) {
-  if (index < 0 || index >= ToolCount()) return;
-  OnSelectTool(index);
-  ScrollIntoView(index);
+  if (index >= 0 && index < ToolCount()) OnSelectTool(index);
 }
 
 Wdg_ToolPlate* EdToolPanel::Plate(int index) const {
@@ -64,6 +62,7 @@ void EdToolPanel::OnSelectTool(int index) {
   picked_ = true;
   unselectAll_();
   if (auto* plate = Plate(index)) plate->SelectIt();
+  ScrollIntoView(index);
   // A copy: a listener may rebuild what it likes, the entry raised stays whole.
   ItemInfo info = tools_[static_cast<size_t>(index)].info;
   changeToolKit_(info);

@@ -2,7 +2,8 @@
 // The editor's strip of item kinds: one plate per catalogue kind not under construction, in
 // catalogue order, made when the panel starts; the first is picked on the first frame after,
 // once every component of the scene has started and listens. The first nine plates show the
-// number key that picks them, and a kind picked by its key scrolls into view.
+// number key that picks them, and a kind picked (by a key, or a tap on a plate half out of
+// sight) scrolls wholly into view.
 #include <memory>
 #include <string>
 #include <vector>

@@ -110,7 +110,7 @@ TEST_F(ToolPanel, ALongCatalogueScrollsSidewaysWithEveryPlateWhole) {
   EXPECT_LE(shifted, eng::ui::Canvas::ScreenSize().x) << "scrolled to its end, the last shows";
 }
 
-TEST_F(ToolPanel, TheFirstNineShowTheirKeyAndAKindPickedByKeyScrollsIntoView) {
+TEST_F(ToolPanel, TheFirstNineShowTheirKeyAndAKindPickedScrollsWhollyIntoView) {
   std::vector<ItemInfo> kinds;
   for (int i = 0; i < 10; ++i) kinds.push_back(Kind("K" + std::to_string(i), "ui_atlas#tk_coin"));
   UseKinds(kinds);
@@ -129,12 +129,20 @@ TEST_F(ToolPanel, TheFirstNineShowTheirKeyAndAKindPickedByKeyScrollsIntoView) {
     return r.min.x >= view.min.x - 0.5f && r.max.x <= view.max.x + 0.5f;
   };
   ASSERT_FALSE(inView(8)) << "the row starts with the ninth kind out of sight";
+  // A tap on the plate cut by the view's edge brings it in whole.
+  int cut = 0;
+  while (cut < 10 && inView(cut)) ++cut;
+  ASSERT_LT(cut, 9);
+  ASSERT_LT(ScreenRect(*panel.Plate(cut)).min.x + 30, view.max.x) << "partly in sight";
+  uitest::Tap(engine(), panel.Plate(cut)->sceneObject());
+  EXPECT_TRUE(inView(cut));
   for (int i : {8, 0, 9, 3}) {
     panel.SelectTool(i);
     Frames(1);
     EXPECT_TRUE(inView(i)) << i;
   }
   EXPECT_EQ(picked.back(), "K3");
+  EXPECT_EQ(picked.size(), 6u);
 }
 
 }  // namespace
