@@ -138,7 +138,16 @@ void EdCore::OnDestroy() {
 }
 
 void EdCore::OnItemAdded(const ItemHandlerPtr& item) {
-  if (item && item->itemType == MAP_ITEM_TYPE::COIN) RebuildGroups();
+  // A command that adds many rebuilds once at its end.
+  if (!batching_ && item && item->itemType == MAP_ITEM_TYPE::COIN) RebuildGroups();
+}
+
+template <class F>
+void EdCore::Batch(F&& change) {
+  batching_ = true;
+  change();
+  batching_ = false;
+  RebuildGroups();
 }
 
 void EdCore::RebuildGroups() { groupManager.GroupList(currStage->RebuildCoinList()); }
@@ -256,8 +265,7 @@ void EdCore::CMD_CopySection() {
 void EdCore::CMD_PasteSection() {
   if (!di_Cursor) return;
   CommitStep();
-  currStage->PasteSection(di_Cursor->GetSnapPos());
-  RebuildGroups();
+  Batch([&] { currStage->PasteSection(di_Cursor->GetSnapPos()); });
   CommitStep();
 }
 
@@ -270,15 +278,15 @@ void EdCore::CMD_ClearSection() {
 }
 
 void EdCore::CMD_Undo() {
-  if (!history_->Undo()) return;
-  RebuildGroups();
-  LevelChanged();
+  bool done = false;
+  Batch([&] { done = history_->Undo(); });
+  if (done) LevelChanged();
 }
 
 void EdCore::CMD_Redo() {
-  if (!history_->Redo()) return;
-  RebuildGroups();
-  LevelChanged();
+  bool done = false;
+  Batch([&] { done = history_->Redo(); });
+  if (done) LevelChanged();
 }
 
 void EdCore::CommitStep() {

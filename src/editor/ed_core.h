@@ -106,10 +106,14 @@ private:
   void ReadKeys();
   void RefreshButtons();
   void OnItemAdded(const ItemHandlerPtr& item);
+  // Runs a change that may add many coins, then builds the coin groups once.
+  template <class F>
+  void Batch(F&& change);
 
   std::unique_ptr<EditHistory> history_;
   std::unique_ptr<EdSideFile> sideFile_;
   uint64_t savedState_ = 0;
   // Opened from the side file: unsaved whatever the history says.
   bool restoredUnsaved_ = false;
+  bool batching_ = false;
 };
