@@ -76,6 +76,8 @@ void EdToolPanel::ScrollIntoView(int index) {
   auto* viewRect = up ? up->sceneObject().GetComponent<eng::ui::RectTransform>() : nullptr;
   auto* plateRect = plate ? plate->sceneObject().GetComponent<eng::ui::RectTransform>() : nullptr;
   if (!view || !viewRect || !plateRect) return;
+  // Measured where the layout puts the plate, also before its first pass.
+  if (auto* stack = row->GetComponent<eng::ui::StackLayout>()) stack->Apply();
   eng::ui::Canvas* canvas = viewRect->FindCanvas();
   float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   eng::ui::Rect v = viewRect->WorldRect(), p = plateRect->WorldRect();
