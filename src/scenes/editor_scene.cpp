@@ -24,6 +24,7 @@
 #include "src/editor/ed_core.h"
 #include "src/editor/ed_cursor.h"
 #include "src/editor/ed_cursor_look.h"
+#include "src/editor/ed_finish_marker.h"
 #include "src/editor/ed_route_check.h"
 #include "src/editor/ed_section_gen.h"
 #include "src/editor/ed_tk_factory.h"
@@ -276,6 +277,8 @@ void Wire(EdCursor& cursor, const EditorWidgets& w) {
 // The core, made last: it finds the other parts when it starts.
 void BuildCore(eng::Scene& scene, const EditorWidgets& w) {
   auto& core = scene.CreateObject("EdCore").AddComponent<EdCore>();
+  if (SceneObject* finish = eng::Templates::Instantiate(EditorTemplates::Finish, scene))
+    finish->AddComponent<EdFinishMarker>().core = &core;
   core.textItemName = w.itemName;
   core.toolKitHUD = w.kitHud;
   core.textCurStage = w.slot;

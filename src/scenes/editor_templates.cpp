@@ -107,16 +107,16 @@ struct GridMeshes {
 SceneObject& BuildWall(eng::Scene& s, SceneObject* parent) {
   static const MeshPtr band = FlatRects({Across(-0.5f, 0.3f)}, 0.03f);
   static const MeshPtr rim =
-      FlatRects({{RoadOuter + 0.15f, -1.15f, RoadOuter + 1.85f, 0.15f}}, 0.03f);
+      FlatRects({{RoadOuter + 0.1f, -1.15f, RoadOuter + 1.7f, 0.15f}}, 0.03f);
   static const MeshPtr face =
-      FlatRects({{RoadOuter + 0.22f, -1.08f, RoadOuter + 1.78f, 0.08f}}, 0.04f);
+      FlatRects({{RoadOuter + 0.17f, -1.08f, RoadOuter + 1.63f, 0.08f}}, 0.04f);
   static const MaterialPtr gold = Plain(Gold), plate = Plain(Plate);
   SceneObject& root = s.CreateObject("EdWall", parent);
   Draw(s, root, "Band", band, gold);
   Draw(s, root, "PlateRim", rim, gold);
   Draw(s, root, "Plate", face, plate);
   SceneObject& label = s.CreateObject("Distance", &root);
-  label.transform().localPosition = {RoadOuter + 1.0f, 0.06f, -0.5f};
+  label.transform().localPosition = {RoadOuter + 0.9f, 0.06f, -0.5f};
   // Lying on the road, its top towards +z: the top of the screen.
   label.transform().SetLocalEulerAngles({90, 0, 0});
   auto& text = label.AddComponent<eng::TextMesh>();
@@ -136,6 +136,41 @@ SceneObject& BuildRouteBlock(eng::Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("EdRouteBlock", parent);
   Draw(s, root, "Band", band, fill);
   Draw(s, root, "Edges", edges, edge);
+  return root;
+}
+
+// Two rows of black and white squares across the road, centred on the line, and its word
+// beside the road, clear of the wall plates.
+SceneObject& BuildFinish(eng::Scene& s, SceneObject* parent) {
+  struct Checks {
+    MeshPtr light, dark;
+    Checks() {
+      std::vector<Flat> l, d;
+      constexpr float Side = 0.5f;
+      for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < int(2 * RoadHalfWidth / Side); ++i) {
+          float x = -RoadHalfWidth + Side * float(i), z = Side * float(row - 1);
+          ((i + row) % 2 ? d : l).push_back({x, z, x + Side, z + Side});
+        }
+      light = FlatRects(l, 0.05f);
+      dark = FlatRects(d, 0.05f);
+    }
+  };
+  static const Checks m;
+  static const MaterialPtr white = Plain({0.96f, 0.97f, 1, 1}),
+                           black = Plain({0.05f, 0.06f, 0.1f, 1});
+  SceneObject& root = s.CreateObject("EdFinish", parent);
+  Draw(s, root, "Light", m.light, white);
+  Draw(s, root, "Dark", m.dark, black);
+  SceneObject& label = s.CreateObject("Word", &root);
+  label.transform().localPosition = {RoadOuter + 0.9f, 0.06f, 1.2f};
+  label.transform().SetLocalEulerAngles({90, 0, 0});
+  auto& text = label.AddComponent<eng::TextMesh>();
+  text.text = Locale::Get("ed_finish");
+  text.characterSize = 0.42f;
+  text.color = {0.96f, 0.97f, 1, 1};
+  text.font = eng::Font::Bold();
+  text.fog = false;
   return root;
 }
 
@@ -166,6 +201,7 @@ void Register() {
   eng::Templates::Register(Wall, BuildWall);
   eng::Templates::Register(RouteBlock, BuildRouteBlock);
   eng::Templates::Register(Confirm, BuildConfirm);
+  eng::Templates::Register(Finish, BuildFinish);
 }
 
 SceneObject& BuildRoad(eng::Scene& s) {
@@ -183,7 +219,7 @@ SceneObject& BuildRoad(eng::Scene& s) {
 
 SceneObject& BuildGrid(eng::Scene& s, SceneObject& view) {
   static const GridMeshes m;
-  static const MaterialPtr shade = Plain({1, 1, 1, 0.035f}), minor = Plain({1, 1, 1, 0.10f}),
+  static const MaterialPtr shade = Plain({1, 1, 1, 0.05f}), minor = Plain({1, 1, 1, 0.10f}),
                            major = Plain({1, 1, 1, 0.24f}), border = Plain({0.42f, 0.86f, 1, 0.9f});
   SceneObject& root = s.CreateObject("EdGrid");
   Draw(s, root, "Shade", m.shade, shade);

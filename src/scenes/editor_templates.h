@@ -2,8 +2,8 @@
 // The editor's look, seen from straight above: the road strip with its edges, the grid
 // (a line per road unit, every 5th brighter, the section borders every 20 units bright,
 // sections shaded in turn), the cursor's frame, the wall marker with its distance plate,
-// the route check's red band, and the yes/no window. Sizes are road units; the road's
-// cells are one unit, centred on the whole-numbered places items snap to.
+// the finish line, the route check's red band, and the yes/no window. Sizes are road units; the
+// road's cells are one unit, centred on the whole-numbered places items snap to.
 #include "engine/render/color.h"
 
 namespace eng {
@@ -18,6 +18,7 @@ namespace EditorTemplates {
 constexpr const char* Wall = "ed_wall";
 constexpr const char* RouteBlock = "ed_route_block";
 constexpr const char* Confirm = "ed_confirm";
+constexpr const char* Finish = "ed_finish";
 
 // The playable lanes are x -3..3; the road reaches half a cell past them.
 constexpr float RoadHalfWidth = 3.5f;

@@ -30,6 +30,7 @@
 #include "src/editor/ed_core.h"
 #include "src/editor/ed_cursor.h"
 #include "src/editor/ed_cursor_look.h"
+#include "src/editor/ed_finish_marker.h"
 #include "src/editor/ed_grid_follow.h"
 #include "src/editor/ed_section_gen.h"
 #include "src/editor/ed_tk_factory.h"
@@ -343,6 +344,18 @@ TEST_F(EditorSceneTest, TheMenuLeavesAtOnceWithNothingToLose) {
   Tap("MenuButton");
   Frames(2);
   EXPECT_EQ(engine().scenes().activeName(), "a_start");
+}
+
+TEST_F(EditorSceneTest, TheFinishLineStandsPastTheFarthestItem) {
+  Open();
+  auto* finish = scene().FindFirst<EdFinishMarker>();
+  ASSERT_TRUE(finish);
+  auto z = [&] { return finish->transform().position().z; };
+  EXPECT_EQ(z(), Core().currStage->finishDist());
+  Place(0, 30);
+  EXPECT_EQ(z(), 50);
+  Place(2, 75);
+  EXPECT_EQ(z(), 95);
 }
 
 class ConfirmTest : public EditorSceneTest {

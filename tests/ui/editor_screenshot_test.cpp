@@ -101,6 +101,10 @@ TEST_F(EditorPictures, EachKitsPanelOverTheStripWithTheCursorAndGridPlain) {
     EXPECT_GT(pic.Share(Box(Obj("ToolKitHUD")), Light), 0.3f) << info.tkit;
   }
   EXPECT_EQ(kits.size(), 4u);
+  // Past the first hundred: the wall marker's gold band on the section border.
+  LookAt({0, 0, 102});
+  Picture wall = Take("editor_wall_marker");
+  EXPECT_GT(wall.Share(Around({0, 0, 99.5f}, {3, 0.1f}), Yellow), 0.5f);
 }
 
 TEST_F(EditorPictures, DeleteModeShowsRedOnTheSwitchAndTheCursor) {
@@ -132,6 +136,13 @@ TEST_F(EditorPictures, ABlockedRouteShowsItsBandAndSaysWhere) {
   EXPECT_GT(pic.Share(Around(band, {0.1f, 0.45f}), Reddish), 0.9f);
   EXPECT_GT(pic.Share(Around(band, {0.1f, 0.6f}), Red), 0.08f);
   EXPECT_GT(pic.Share(Box(Obj("RouteStatus")), Red), 0.02f) << "the pill's red words";
+  // Past the wall, the finish line where the round's gate will stand.
+  float finish = Core().currStage->finishDist();
+  LookAt({0, 0, finish - 4});
+  Picture end = Take("editor_finish");
+  eng::ui::Rect line = Around({0, 0, finish}, {3.4f, 0.45f});
+  EXPECT_GT(end.Share(line, Light), 0.35f);
+  EXPECT_GT(end.Share(line, [](int r, int g, int b) { return r + g + b < 90; }), 0.35f);
 }
 
 }  // namespace
