@@ -1,5 +1,6 @@
 #include "src/editor/ed_route_check.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -55,28 +56,37 @@ void EdRouteCheck::LevelChanged() {
   ride_.reset();
   pending_ = true;
   slices_ = 0;
+  longestSliceMs_ = 0;
   state_ = State::Checking;
   Show();
 }
 
 void EdRouteCheck::BuildGroups() {
-  std::vector<ItemHandlerPtr> copies;
   const std::vector<ItemHandlerPtr>& coins = stage_->RebuildCoinList();
+  totalCoins_ = static_cast<int>(coins.size());
+  groupOf_.clear();
+  ownGroups_.reset();
+  if (std::all_of(coins.begin(), coins.end(),
+                  [](const ItemHandlerPtr& c) { return c->group() != nullptr; }))
+    return;
+  // The grouping reads a coin's place only.
+  std::vector<ItemHandlerPtr> copies;
   copies.reserve(coins.size());
   for (const ItemHandlerPtr& c : coins) {
-    auto copy = std::make_shared<ItemHandler>(*c);
-    copy->go.Reset();
-    copy->OnCollected = [] {};
+    auto copy = std::make_shared<ItemHandler>();
+    copy->itemType = c->itemType;
+    copy->pos = c->pos;
     copies.push_back(std::move(copy));
   }
-  groups_.GroupList(copies);
-  totalCoins_ = groups_.TotalCoins;
-  // The copies are in the order of the coins: map each original to its copy's group.
-  std::unordered_map<const ItemHandler*, size_t> groupOfCopy;
-  for (size_t g = 0; g < groups_.groupList.size(); ++g)
-    for (const ItemHandlerPtr& c : groups_.groupList[g]->coinList) groupOfCopy[c.get()] = g;
-  groupOf_.clear();
-  for (size_t i = 0; i < coins.size(); ++i) groupOf_[coins[i].get()] = groupOfCopy[copies[i].get()];
+  ownGroups_.emplace().GroupList(copies);
+  groupOf_.reserve(coins.size());
+  for (size_t i = 0; i < coins.size(); ++i) groupOf_[coins[i].get()] = copies[i]->group().get();
+}
+
+const StageGroupInfo* EdRouteCheck::GroupOf(const ItemHandler& coin) const {
+  if (!ownGroups_) return coin.group().get();
+  auto it = groupOf_.find(&coin);
+  return it == groupOf_.end() ? nullptr : it->second;
 }
 
 void EdRouteCheck::Update() {
@@ -85,6 +95,14 @@ void EdRouteCheck::Update() {
   const auto start = Clock::now();
   const auto budget = std::chrono::duration<double, std::milli>(frameBudgetMs);
   ++slices_;
+  struct Timed {
+    Clock::time_point start;
+    double& longest;
+    ~Timed() {
+      longest = std::max(longest,
+                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+  } timed{start, longestSliceMs_};
   if (pending_) {
     pending_ = false;
     BuildGroups();
@@ -98,12 +116,13 @@ void EdRouteCheck::Update() {
 }
 
 void EdRouteCheck::Finish() {
-  std::vector<int> taken(groups_.groupList.size(), 0);
+  std::unordered_map<const StageGroupInfo*, int> taken;
   for (const ItemHandler* c : ride_->coins())
-    if (auto it = groupOf_.find(c); it != groupOf_.end()) ++taken[it->second];
+    if (c->itemType == MAP_ITEM_TYPE::COIN)
+      if (const StageGroupInfo* g = GroupOf(*c)) ++taken[g];
   balls_ = 0;
-  for (size_t g = 0; g < taken.size(); ++g)
-    if (taken[g] == groups_.groupList[g]->MaxCount) balls_ += groups_.groupList[g]->MaxCount;
+  for (const auto& [g, n] : taken)
+    if (n == g->MaxCount) balls_ += g->MaxCount;
   health_ = BossRingModel::HealthFor(stage_->bossInfo ? stage_->bossInfo->hp : 0.0f, totalCoins_);
   checkedZ_ = ride_->z();
   blockedZ_ = ride_->blocked() ? ride_->crashZ() : 0.0f;

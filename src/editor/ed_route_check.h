@@ -48,20 +48,24 @@ public:
   int checksDone() const { return checksDone_; }
   // Slices of the current check so far (a check ends in the frame it is done).
   int slices() const { return slices_; }
+  // The longest slice of the current check (or the last one), wall-clock milliseconds.
+  double longestSliceMs() const { return longestSliceMs_; }
 
 private:
-  // The coin groups as the round makes them, on copies of the coins: the editor's own
-  // groups (the coins' colours) are left alone.
+  // The coin groups as the round makes them: the editor keeps them on the coins (their
+  // colours) after every change, as the round builds them once. A stage whose coins nobody
+  // grouped is grouped here, on copies of the coins, so that the coins are left alone.
   void BuildGroups();
+  const StageGroupInfo* GroupOf(const ItemHandler& coin) const;
   void Finish();
   void Show();
 
   Stage* stage_ = nullptr;
   bool pending_ = false;
   std::optional<RouteRide> ride_;
-  StageGroupManager groups_;
-  // Each coin's group, by the coin the planner names.
-  std::unordered_map<const ItemHandler*, size_t> groupOf_;
+  std::optional<StageGroupManager> ownGroups_;
+  // With groups of its own: each coin's group, by the coin the planner names.
+  std::unordered_map<const ItemHandler*, const StageGroupInfo*> groupOf_;
   int totalCoins_ = 0;
 
   State state_ = State::Idle;
@@ -71,4 +75,5 @@ private:
   float checkedZ_ = 0;
   int checksDone_ = 0;
   int slices_ = 0;
+  double longestSliceMs_ = 0;
 };
