@@ -137,6 +137,7 @@ TEST_F(RouteCheck, AWallAcrossEveryLaneIsMarkedWhereTheRobotMeetsIt) {
   EXPECT_FLOAT_EQ(marker->transform().position().z, check->blockedZ());
   EXPECT_FLOAT_EQ(marker->transform().position().y, 0.5f);
   EXPECT_EQ(text->text, "Blocked at z " + std::to_string(std::lround(check->blockedZ())));
+  EXPECT_EQ(text->color, (eng::Color{0.95f, 0.3f, 0.3f, 1}));
 
   // A gap in the wall: the marker goes once the new result is in.
   stage->DeleteItemOnPos({3.0f, 0, 120}, false);
@@ -178,6 +179,7 @@ TEST_F(RouteCheck, AnEmptyLevelHasARouteButNoBallsForTheBossesOneHitPoint) {
   EXPECT_FLOAT_EQ(check->bossHealth(), BossRingModel::HealthFor(0.5f, 0));
   EXPECT_EQ(check->state(), State::Short);
   EXPECT_EQ(text->text, "Too few balls · 0 / boss 1 HP");
+  EXPECT_EQ(text->color, (eng::Color{1.0f, 0.72f, 0.2f, 1}));
   EXPECT_FALSE(marker->activeSelf());
 }
 
@@ -211,7 +213,7 @@ TEST_F(RouteCheck, ItemsBeyondTheLiveWindowAreNotTakenForAClearRoad) {
   Settle();
   EXPECT_EQ(check->state(), State::Unseen);
   EXPECT_LT(check->checkedZ(), 9000.0f);
-  EXPECT_EQ(text->text.rfind("Route OK to z ", 0), 0u) << text->text;
+  EXPECT_EQ(text->text.rfind("Checked to z ", 0), 0u) << text->text;
 }
 
 }  // namespace
