@@ -79,7 +79,11 @@ bool Stage::AddItem(const std::string& itemID, const std::shared_ptr<const ItemI
   int i = SectionIndex(h->pos.z);
   if (i < 0) return false;
   maxItemZ_ = static_cast<int32_t>(std::max(h->pos.z, static_cast<float>(maxItemZ_)));
-  sectionList_[static_cast<size_t>(i)].AppendItem(h);
+  StageSection& section = sectionList_[static_cast<size_t>(i)];
+  section.AppendItem(h);
+  // Live at once in a live section, so it moves from the next frame on (the editor places
+  // movers and balls without moving the view).
+  if (section.IsLoaded()) instancedItemList_.push_back(h);
   OnItemAdd.Invoke(h);
   return true;
 }
@@ -139,7 +143,12 @@ void Stage::RaiseRemoved(int section, const std::vector<StageSection::Removed>& 
 void Stage::InsertItemAt(int section, size_t index, const ItemHandlerPtr& item) {
   if (section < 0 || section >= MAX_SECTION || !item) return;
   maxItemZ_ = static_cast<int32_t>(std::max(item->pos.z, static_cast<float>(maxItemZ_)));
-  sectionList_[static_cast<size_t>(section)].InsertItem(index, item);
+  StageSection& s = sectionList_[static_cast<size_t>(section)];
+  s.InsertItem(index, item);
+  // A record taken out stays listed (without a live object) until the window moves.
+  if (s.IsLoaded() && std::find(instancedItemList_.begin(), instancedItemList_.end(), item) ==
+                          instancedItemList_.end())
+    instancedItemList_.push_back(item);
   OnItemAdd.Invoke(item);
 }
 

@@ -73,7 +73,8 @@ public:
   // z of the finish line: 20 past the farthest item ever added.
   float finishDist() const { return static_cast<float>(maxItemZ_ + 20); }
   int32_t maxItemZ() const { return maxItemZ_; }
-  // The items of all live sections, as of the last re-evaluation.
+  // The items of all live sections, as of the last re-evaluation, and those added since to
+  // a live section (each once).
   const std::vector<ItemHandlerPtr>& instancedItemList() const { return instancedItemList_; }
   IItemFactory* itemFactory() const { return itemFactory_; }
   // Not owned; hands the factory to every section.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "src/stage/stage_manager.h"
 #include "stage/stage_fixture.h"
 
@@ -127,6 +129,22 @@ TEST_F(History, StateIdNamesTheLevel) {
   EXPECT_EQ(history->StateId(), saved);
   history->Redo();
   EXPECT_EQ(history->StateId(), one);
+}
+
+TEST_F(History, PlacedAndPutBackItemsAreListedLiveOnce) {
+  auto listed = [&](const ItemHandlerPtr& item) {
+    return std::count(stage->instancedItemList().begin(), stage->instancedItemList().end(), item);
+  };
+  ASSERT_TRUE(stage->AddItem("coin_a", eng::Json::parse("[3, 15]")));
+  const ItemHandlerPtr placed = stage->section(0).ItemList.back();
+  EXPECT_EQ(listed(placed), 1);  // moves in the editor without the view moving
+
+  const ItemHandlerPtr middle = stage->section(0).ItemList[1];
+  stage->DeleteItemOnPos({0, 0, 10}, false);
+  history->Commit();
+  history->Undo();
+  EXPECT_EQ(listed(middle), 1);
+  EXPECT_TRUE(middle->go);
 }
 
 }  // namespace
