@@ -9,17 +9,21 @@
 #include "engine/object/scene.h"
 #include "engine/object/transform.h"
 #include "engine/ui/text.h"
+#include "src/autoplay/autoplay_driver.h"
 #include "src/boss/boss_ring_model.h"
 #include "src/config/conf_db.h"
 #include "src/config/locale.h"
 #include "src/core/g.h"
 #include "src/editor/ed_route_check.h"
+#include "src/gameplay/balls_manager.h"
+#include "src/gameplay/trip_manager.h"
 #include "src/scenes/item_templates.h"
 #include "src/stage/item_factory.h"
 #include "src/stage/stage.h"
 #include "src/stage/stage_group_manager.h"
 #include "src/stage/stage_manager.h"
 #include "support/engine_fixture.h"
+#include "support/round_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -215,5 +219,44 @@ TEST_F(RouteCheck, ItemsBeyondTheLiveWindowAreNotTakenForAClearRoad) {
   EXPECT_LT(check->checkedZ(), 9000.0f);
   EXPECT_EQ(text->text.rfind("Checked to z ", 0), 0u) << text->text;
 }
+
+}  // namespace
+
+namespace {
+
+// The check against a real round of the same level, played by the autoplay through the
+// touch surface: the balls it has at the stop and the boss's hit points.
+class RouteCheckAgainstARound : public RoundTest,
+                                public ::testing::WithParamInterface<const char*> {
+protected:
+  RouteCheckAgainstARound() { engine().AddSystem<AutoplayDriver>(); }
+};
+
+TEST_P(RouteCheckAgainstARound, CountsTheBallsTheRoundCollectsAndItsBossHealth) {
+  Open(GetParam());
+  int maxFrames = int(ctx().TripManager->FinishDist() / 12.0f * 60.0f) * 2 + 600;
+  for (int i = 0; i < maxFrames && stopped == 0 && impacts == 0; ++i) Frames(1);
+  ASSERT_EQ(stopped, 1);
+  int collected = ctx().BallsManager->CurrCount;
+  float health = Boss()->MaxHP();
+
+  // The editor's view of the same file: every section live, no round.
+  G::isRoundStarted = false;
+  BootEmpty("editor");
+  auto& factory = scene().CreateObject("factory").AddComponent<ItemFactory>();
+  ItemTemplates::SetupFactory(factory);
+  std::shared_ptr<Stage> stage = StageManager::Create(GetParam(), &factory);
+  stage->SetViewPoint({0, 0, 0});
+  auto& check = scene().CreateObject("route check").AddComponent<EdRouteCheck>();
+  check.Watch(*stage);
+  for (int i = 0; i < 600 && check.state() == State::Checking; ++i) Frames(1);
+  EXPECT_EQ(check.state(), State::Clear);
+  EXPECT_EQ(check.balls(), collected);
+  EXPECT_FLOAT_EQ(check.bossHealth(), health);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RouteCheckAgainstARound,
+                         ::testing::Values("101.json", "108.json", "115.json"),
+                         [](const auto& p) { return std::string(p.param).substr(0, 3); });
 
 }  // namespace
