@@ -149,6 +149,13 @@ SceneObject& Band(eng::Scene& scene, SceneObject& parent, const char* name, bool
   return o;
 }
 
+// A fixed word on one line, made smaller where it is longer than its box.
+void Caption(eng::Scene& scene, SceneObject& parent, const char* name, const std::string& text,
+             glm::vec2 pos, glm::vec2 size, float fontSize, eng::Color color) {
+  WindowParts::OneLine(
+      WindowParts::OutlinedLabel(scene, parent, name, text, pos, size, fontSize, color), size.x);
+}
+
 void BuildTopBar(eng::Scene& scene, SceneObject& canvas, EditorWidgets& w) {
   using namespace WindowParts;
   SceneObject& bar = Band(scene, canvas, "TopBar", true, 0, TopBarHeight);
@@ -157,15 +164,15 @@ void BuildTopBar(eng::Scene& scene, SceneObject& canvas, EditorWidgets& w) {
   w.menu = &RoundButton(scene, bar, "MenuButton", "menu", {-445, Row1}, 140);
   w.prev = &RoundButton(scene, bar, "PrevSlotButton", "arrow_left", {-215, Row1}, 112);
   w.next = &RoundButton(scene, bar, "NextSlotButton", "arrow_right", {215, Row1}, 112);
-  OutlinedLabel(scene, bar, "SlotCaption", Locale::Get("level"), {0, Row1 + 44}, {300, 50}, 36,
-                Muted);
-  w.slot = &OutlinedLabel(scene, bar, "SlotNumber", "", {0, Row1 - 14}, {300, 90}, 84, White);
+  Caption(scene, bar, "SlotCaption", Locale::Get("level"), {0, Row1 + 44}, {300, 50}, 36, Muted);
+  w.slot = &OutlinedLabel(scene, bar, "SlotNumber", "", {0, Row1 - 14}, {300, 90}, 76, White);
   w.save = &TextButton(scene, bar, "SaveButton", Locale::Get("play"), {405, Row1 + 6}, {236, 132},
                        "play");
-  OutlinedLabel(scene, bar, "SaveCaption", Locale::Get("ed_save_play"), {405, Row1 - 80}, {260, 40},
-                26, Muted);
+  Caption(scene, bar, "SaveCaption", Locale::Get("ed_save_play"), {405, Row1 - 80}, {260, 40}, 26,
+          Muted);
   w.sid = &OutlinedLabel(scene, bar, "StageSID", "", {0, Row2}, {560, 50}, 38, Gold);
   w.time = &OutlinedLabel(scene, bar, "StageTime", "", {0, Row3}, {760, 50}, 38, White);
+  for (eng::ui::Text* line : {w.slot, w.sid, w.time}) line->wrap = false;
 }
 
 void BuildRoutePill(eng::Scene& scene, SceneObject& canvas, EditorWidgets& w) {
@@ -182,8 +189,7 @@ SceneObject& ColumnRow(eng::Scene& scene, SceneObject& column, const char* name,
                        const std::string& caption, int row) {
   float y = -ColumnButtonSize * 0.5f - ColumnStep * float(row);
   SceneObject& o = Box(scene, column, name, Top, {0, y}, {ColumnWidth, ColumnButtonSize});
-  WindowParts::OutlinedLabel(scene, o, "Caption", caption, {0, -74}, {ColumnWidth, 36}, 27,
-                             WindowParts::White);
+  Caption(scene, o, "Caption", caption, {0, -74}, {ColumnWidth, 36}, 27, WindowParts::White);
   return o;
 }
 

@@ -34,14 +34,13 @@ eng::ui::Image& SlicedImage(SceneObject& o, const std::string& sprite, eng::Colo
   return img;
 }
 
-// One line: a text too long for the width (most often a Russian one) gets a smaller size.
+}  // namespace
+
 void OneLine(eng::ui::Text& text, float width) {
   text.wrap = false;
   float w = text.PreferredSize().x;
   if (w > width) text.fontSize *= width / w;
 }
-
-}  // namespace
 
 std::string Sprite(const std::string& name) { return "ui_atlas#" + name; }
 

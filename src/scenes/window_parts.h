@@ -44,6 +44,8 @@ eng::ui::Text& Label(eng::Scene& scene, eng::SceneObject& parent, const char* na
 eng::ui::Text& OutlinedLabel(eng::Scene& scene, eng::SceneObject& parent, const char* name,
                              const std::string& text, glm::vec2 pos, glm::vec2 size, float fontSize,
                              eng::Color color);
+// One line: a text too long for the width (most often a Russian one) gets a smaller size.
+void OneLine(eng::ui::Text& text, float width);
 // An atlas sprite at the parent's centre (offset by pos).
 eng::SceneObject& Icon(eng::Scene& scene, eng::SceneObject& parent, const char* name,
                        const std::string& sprite, glm::vec2 pos, glm::vec2 size,

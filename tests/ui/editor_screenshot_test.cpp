@@ -11,9 +11,12 @@
 #include "engine/json/json.h"
 #include "engine/object/scene.h"
 #include "engine/render/camera.h"
+#include "engine/ui/text.h"
 #include "picture_fixture.h"
 #include "src/config/conf_db.h"
+#include "src/config/locale.h"
 #include "src/editor/ed_camera.h"
+#include "src/editor/ed_confirm_dialog.h"
 #include "src/editor/ed_core.h"
 #include "src/editor/ed_cursor.h"
 #include "src/editor/ed_route_check.h"
@@ -143,6 +146,46 @@ TEST_F(EditorPictures, ABlockedRouteShowsItsBandAndSaysWhere) {
   eng::ui::Rect line = Around({0, 0, finish}, {3.4f, 0.45f});
   EXPECT_GT(end.Share(line, Light), 0.35f);
   EXPECT_GT(end.Share(line, [](int r, int g, int b) { return r + g + b < 90; }), 0.35f);
+}
+
+TEST_F(EditorPictures, TheLeaveQuestionAndTheRussianLayout) {
+  BuildLevel();
+  LookAt({0, 0, 16});
+  uitest::Tap(*engine, Obj("MenuButton"));
+  Frames(40);
+  ASSERT_TRUE(Core().di_Confirm->IsOpen());
+  Picture ask = Take("editor_leave_question");
+  auto green = [](int r, int g, int b) { return g > 150 && g > r + 40 && g > b + 20; };
+  auto blue = [](int r, int, int b) { return b > 180 && b > r + 60; };
+  EXPECT_GT(ask.Share(Box(Obj("YesButton")), green), 0.3f);
+  EXPECT_GT(ask.Share(Box(Obj("NoButton")), blue), 0.3f);
+  EXPECT_GT(ask.Share(Box(Obj("Question")), Light), 0.3f) << "on the light panel";
+  uitest::Tap(*engine, Obj("NoButton"));
+
+  // The longer Russian words keep to their boxes.
+  Locale::loc = "ru";
+  engine->scenes().Load("a_map_editor");
+  Frames(3);
+  BuildLevel();
+  LookAt({0, 0, 16});
+  Picture ru = Take("editor_ru");
+  for (const char* name : {"SaveButton", "UndoButton", "ToolKitHUD"})
+    EXPECT_LT(Box(Obj(name)).max.x, float(ru.w) + 0.5f) << name;
+  // The scene's own words (the kits' panels and plates are theirs to fit).
+  auto kits = [](const eng::Transform* t) {
+    for (; t; t = t->parent())
+      if (t->sceneObject().name == "ToolKitHUD" || t->sceneObject().name == "ToolStrip")
+        return true;
+    return false;
+  };
+  for (const auto* t : engine->scene().FindAll<eng::ui::Text>()) {
+    if (t->text.empty() || kits(&t->transform())) continue;
+    glm::vec2 box = t->sceneObject().GetComponent<eng::ui::RectTransform>()->Size();
+    glm::vec2 need = t->PreferredSize();
+    EXPECT_LE(need.x, box.x + 1) << t->text;
+    EXPECT_LE(need.y, box.y + 1) << t->text;
+  }
+  Locale::loc = "en";
 }
 
 }  // namespace
