@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -351,4 +352,11 @@ void EdCore::LateUpdate() {
     else
       sideFile_->Remove();  // undone back to the saved level
   }
+}
+
+void EdCore::OnApplicationPause(bool paused) {
+  if (!paused || !currStage) return;
+  CommitStep();
+  if (sideFile_->Pending() && IsDirty())
+    sideFile_->WriteIfDue(std::numeric_limits<double>::infinity(), currStage->Export());
 }

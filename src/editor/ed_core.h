@@ -71,6 +71,9 @@ public:
   void OnDestroy() override;
   void Update() override;
   void LateUpdate() override;
+  // Sent into the background (where the system may end the app): the side file is written
+  // at once if a write is waiting.
+  void OnApplicationPause(bool paused) override;
 
   void OnCursorCangePos(const glm::vec3& pos);
   void OnSelectTool(const ItemInfo& info);

@@ -46,6 +46,17 @@ TEST_F(SideFile, WrittenTwoSecondsAfterTheLastChangeAndRemovedBySaving) {
   EXPECT_FALSE(core->IsDirty());
 }
 
+TEST_F(SideFile, GoingToTheBackgroundWritesAWaitingSideFileAtOnce) {
+  WriteLevel("ustage_0.json", kLevel);
+  Open();
+  engine().SendApplicationPause(true);
+  EXPECT_FALSE(folders.data.Exists(kSide));  // nothing changed
+  Change();
+  engine().SendApplicationPause(true);
+  ASSERT_TRUE(folders.data.Exists(kSide));
+  EXPECT_EQ(eng::Json::parse(folders.data.Read(kSide)), stage().Export());
+}
+
 TEST_F(SideFile, UndoneBackToTheSavedLevelLeavesNoSideFile) {
   WriteLevel("ustage_0.json", kLevel);
   Open();
