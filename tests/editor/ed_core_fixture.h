@@ -21,6 +21,7 @@
 #include "src/editor/ed_section_gen.h"
 #include "src/editor/ed_tk_factory.h"
 #include "src/editor/i_ed_confirm.h"
+#include "src/editor/i_ed_route_check.h"
 #include "src/editor/i_tool_panel.h"
 #include "src/scenes/editor_kit_templates.h"
 #include "src/stage/stage_user_manager.h"
@@ -60,6 +61,14 @@ public:
   }
 };
 
+class FakeRouteCheck : public eng::Component, public IEdRouteCheck {
+public:
+  Stage* watched = nullptr;
+  int changes = 0;
+  void Watch(Stage& stage) override { watched = &stage; }
+  void LevelChanged() override { ++changes; }
+};
+
 class EditorCoreTest : public EngineTest {
 protected:
   EditorCoreTest() {
@@ -96,6 +105,7 @@ protected:
     s.CreateObject("items").AddComponent<FactoryComponent>().factory = &*factory;
     panel = &s.CreateObject("tools").AddComponent<FakeToolPanel>();
     s.CreateObject("kits").AddComponent<EdTkFactory>();
+    route = &s.CreateObject("route").AddComponent<FakeRouteCheck>();
     if (withConfirm) confirm = &s.CreateObject("confirm").AddComponent<FakeConfirm>();
     auto& ui = s.CreateObject("ui");
     auto text = [&](const char* name) {
@@ -138,6 +148,7 @@ protected:
   EdSectionGen* walls = nullptr;
   FakeToolPanel* panel = nullptr;
   FakeConfirm* confirm = nullptr;
+  FakeRouteCheck* route = nullptr;
   eng::SceneObject* hud = nullptr;
   EdCore* core = nullptr;
 };

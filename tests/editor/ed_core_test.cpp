@@ -135,6 +135,22 @@ TEST_F(Editor, UndoAndRedoByCommandsAndKeysRestoreTheExactLevel) {
   EXPECT_EQ(coins, 3);
 }
 
+TEST_F(Editor, TheRouteCheckHearsOfEveryCommittedChangeOnce) {
+  OpenSlot(0);
+  EXPECT_EQ(route->watched, &stage());
+  EXPECT_EQ(route->changes, 0);
+  stage().AddItem("coin_a", eng::Json::parse("[3, 11]"));
+  stage().AddItem("coin_a", eng::Json::parse("[3, 13]"));
+  Frames(3);
+  EXPECT_EQ(route->changes, 1);  // one step
+  core->CMD_Undo();
+  core->CMD_Redo();
+  EXPECT_EQ(route->changes, 3);
+  core->CMD_CopySection();  // no change of the level
+  core->CMD_SaveStage();    // nor is a save
+  EXPECT_EQ(route->changes, 3);
+}
+
 TEST_F(Editor, NumberKeysPickToolsAndDeleteFlipsModeAndToggleTogether) {
   OpenSlot(0);
   KeyTap({"3"});
