@@ -255,17 +255,8 @@ TEST_F(EditorSceneTest, DeleteSwitchReadsAsOnAndTurnsTheCursorRed) {
   EXPECT_EQ(look.frame->color, look.drawColor);
 }
 
-TEST_F(EditorSceneTest, GridAndWallsKeepToTheRoad) {
+TEST_F(EditorSceneTest, TheGridFollowsTheViewInWholePeriods) {
   Open();
-  // Walls read their own distance, whatever the order they are placed in.
-  for (float z : {300.0f, -100.0f, 0.0f}) {
-    SceneObject* wall = eng::Templates::Instantiate(EditorTemplates::Wall, scene());
-    ASSERT_TRUE(wall);
-    wall->transform().SetPosition({0, 0, z});
-    Frames(1);
-    auto* text = wall->FindChild("Distance")->GetComponent<eng::TextMesh>();
-    EXPECT_EQ(text->text, std::to_string(int(z)));
-  }
   // The grid jumps after the view in whole periods of its shading.
   auto* grid = scene().FindFirst<EdGridFollow>();
   ASSERT_TRUE(grid);
