@@ -58,8 +58,10 @@ bool RouteRide::Step() {
   bool crash = route.crashZ <= ridden.z || (last && route.crashZ <= to_);
   float upTo = crash ? route.crashZ : ridden.z;
   for (const ItemHandler* c : route.coins)
-    if (c->pos.z < upTo || (last && !crash)) {
-      if (taken_.insert(c).second) coins_.push_back(c);
+    if ((c->pos.z < upTo || (last && !crash)) && taken_.insert(c).second) {
+      auto held = std::find_if(near_.begin(), near_.end(),
+                               [c](const ItemHandlerPtr& h) { return h.get() == c; });
+      if (held != near_.end()) coins_.push_back(*held);
     }
   if (crash) {
     crashZ_ = route.crashZ;

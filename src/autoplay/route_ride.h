@@ -36,8 +36,9 @@ public:
   bool unseen() const { return unseen_; }
   float z() const { return rider_.forward.z; }
   int plans() const { return plans_; }
-  // The coins and jewels the ride passed through, each once, in the order taken.
-  const std::vector<const ItemHandler*>& coins() const { return coins_; }
+  // The coins and jewels the ride passed through, each once, in the order taken; held, so
+  // that an item removed from the stage during the ride is still there to be read.
+  const std::vector<ItemHandlerPtr>& coins() const { return coins_; }
 
 private:
   // The items of the loaded sections that may matter to a plan of the window [zLo, zHi];
@@ -56,6 +57,6 @@ private:
   float crashZ_ = std::numeric_limits<float>::infinity();
   int plans_ = 0;
   std::vector<ItemHandlerPtr> near_;
-  std::vector<const ItemHandler*> coins_;
+  std::vector<ItemHandlerPtr> coins_;
   std::unordered_set<const ItemHandler*> taken_;
 };

@@ -117,7 +117,7 @@ void EdRouteCheck::Update() {
 
 void EdRouteCheck::Finish() {
   std::unordered_map<const StageGroupInfo*, int> taken;
-  for (const ItemHandler* c : ride_->coins())
+  for (const ItemHandlerPtr& c : ride_->coins())
     if (c->itemType == MAP_ITEM_TYPE::COIN)
       if (const StageGroupInfo* g = GroupOf(*c)) ++taken[g];
   balls_ = 0;

@@ -174,6 +174,23 @@ TEST_F(RouteCheck, AChangeDuringACheckStartsItAgainAndOnlyTheNewResultIsShown) {
   EXPECT_NEAR(check->blockedZ(), 599.0f, 1.5f);
 }
 
+TEST_F(RouteCheck, CoinsTakenByARideStayReadableWhenTheStageDropsThemBeforeTheRideEnds) {
+  std::shared_ptr<Stage> stage = Empty();
+  Coins(*stage, 20, 30);
+  Coins(*stage, 2000, 2001, 2.0f);  // a long ride
+  check->frameBudgetMs = 0;
+  check->Watch(*stage);
+  Frames(20);  // past the first coins
+  ASSERT_EQ(check->state(), State::Checking);
+  for (float z = 20; z <= 30; z += 1.0f) stage->DeleteItemOnPos({0, 0, z}, false);
+  stage->SetViewPoint({0, 0, 100});  // the live list let go of them too
+  ASSERT_EQ(stage->RebuildCoinList().size(), 2u);
+  check->frameBudgetMs = EdRouteCheck::FrameBudgetMs;
+  Settle();
+  // The ride counts what it took from the level as it was when it started.
+  EXPECT_EQ(check->balls(), 13);
+}
+
 TEST_F(RouteCheck, AnEmptyLevelHasARouteButNoBallsForTheBossesOneHitPoint) {
   std::shared_ptr<Stage> stage = Empty();
   check->Watch(*stage);
