@@ -34,7 +34,8 @@ constexpr float GridBehind = 40, GridAhead = 80;
 // orthographic: height does not move it on the screen).
 constexpr float FrameHeight = 3;
 
-constexpr Color Gold{1.0f, 0.76f, 0.22f, 1};
+// The walls in orange, apart from the cursor's yellow.
+constexpr Color WallOrange{1.0f, 0.55f, 0.20f, 1};
 constexpr Color Plate{0.10f, 0.12f, 0.20f, 1};
 constexpr Color BlockRed{1.0f, 0.18f, 0.20f, 1};
 
@@ -110,10 +111,10 @@ SceneObject& BuildWall(eng::Scene& s, SceneObject* parent) {
       FlatRects({{RoadOuter + 0.1f, -1.15f, RoadOuter + 1.7f, 0.15f}}, 0.03f);
   static const MeshPtr face =
       FlatRects({{RoadOuter + 0.17f, -1.08f, RoadOuter + 1.63f, 0.08f}}, 0.04f);
-  static const MaterialPtr gold = Plain(Gold), plate = Plain(Plate);
+  static const MaterialPtr orange = Plain(WallOrange), plate = Plain(Plate);
   SceneObject& root = s.CreateObject("EdWall", parent);
-  Draw(s, root, "Band", band, gold);
-  Draw(s, root, "PlateRim", rim, gold);
+  Draw(s, root, "Band", band, orange);
+  Draw(s, root, "PlateRim", rim, orange);
   Draw(s, root, "Plate", face, plate);
   SceneObject& label = s.CreateObject("Distance", &root);
   label.transform().localPosition = {RoadOuter + 0.9f, 0.06f, -0.5f};
@@ -121,7 +122,7 @@ SceneObject& BuildWall(eng::Scene& s, SceneObject* parent) {
   label.transform().SetLocalEulerAngles({90, 0, 0});
   auto& text = label.AddComponent<eng::TextMesh>();
   text.characterSize = 0.6f;
-  text.color = Gold;
+  text.color = WallOrange;
   text.font = eng::Font::Bold();
   text.fog = false;
   root.AddComponent<EdWallLabel>().text = &text;

@@ -104,10 +104,11 @@ TEST_F(EditorPictures, EachKitsPanelOverTheStripWithTheCursorAndGridPlain) {
     EXPECT_GT(pic.Share(Box(Obj("ToolKitHUD")), Light), 0.3f) << info.tkit;
   }
   EXPECT_EQ(kits.size(), 4u);
-  // Past the first hundred: the wall marker's gold band on the section border.
+  // Past the first hundred: the wall marker's orange band on the section border.
   LookAt({0, 0, 102});
   Picture wall = Take("editor_wall_marker");
-  EXPECT_GT(wall.Share(Around({0, 0, 99.5f}, {3, 0.1f}), Yellow), 0.5f);
+  auto orange = [](int r, int g, int b) { return r > 220 && g > 110 && g < 170 && b < 90; };
+  EXPECT_GT(wall.Share(Around({0, 0, 99.5f}, {3, 0.1f}), orange), 0.5f);
 }
 
 TEST_F(EditorPictures, DeleteModeShowsRedOnTheSwitchAndTheCursor) {
