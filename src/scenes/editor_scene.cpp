@@ -4,8 +4,11 @@
 // services, given the widgets they drive.
 #include "src/scenes/editor_scene.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/object/scene.h"
 #include "engine/object/templates.h"
 #include "engine/render/camera.h"
@@ -108,7 +111,12 @@ SceneObject& BuildCamera(eng::Scene& scene) {
   return o;
 }
 
-EdCursor& BuildWorld(eng::Scene& scene) {
+struct World {
+  EdCursor& cursor;
+  eng::Camera& camera;
+};
+
+World BuildWorld(eng::Scene& scene) {
   EditorTemplates::Register();
   SceneObject& camera = BuildCamera(scene);
 
@@ -123,7 +131,7 @@ EdCursor& BuildWorld(eng::Scene& scene) {
       EditorTemplates::Wall;
   auto& items = scene.CreateObject("ItemFactory").AddComponent<ItemFactory>();
   ItemTemplates::SetupFactory(items);
-  return cursor;
+  return {cursor, *camera.GetComponent<eng::Camera>()};
 }
 
 // ---- the canvas ----
@@ -271,10 +279,24 @@ EditorWidgets BuildCanvas(eng::Scene& scene) {
 
 // ---- the services ----
 
-void Wire(EdCursor& cursor, const EditorWidgets& w) {
+// The whole-numbered road place under a screen point, where the view's ray meets the road.
+std::optional<glm::vec3> RoadPlaceAt(const eng::Camera& cam, glm::vec2 screenPoint) {
+  eng::Ray ray = cam.ScreenPointToRay(screenPoint, eng::Engine::Current().screen());
+  if (ray.direction.y > -1e-4f) return std::nullopt;
+  glm::vec3 p = ray.GetPoint(-ray.origin.y / ray.direction.y);
+  return glm::vec3(std::round(p.x), 0, std::round(p.z));
+}
+
+void Wire(EdCursor& cursor, const eng::Camera& cam, const EditorWidgets& w) {
   auto* trigger = w.touchArea->GetComponent<eng::ui::EventTrigger>();
   EdCursor* c = &cursor;
   trigger->onDrag += [c](const eng::ui::PointerEventData& e) { c->OnDragDelegate(e); };
+  // A tap takes the cursor to the cell under the finger (and the view after it), so a kit in
+  // draw mode or delete mode acts there: a phone's way to point at a cell.
+  const eng::Camera* view = &cam;
+  trigger->onPointerClick += [c, view](const eng::ui::PointerEventData& e) {
+    if (std::optional<glm::vec3> at = RoadPlaceAt(*view, e.position)) c->SetPos(*at);
+  };
   cursor.wheelArea = w.wheelArea->GetComponent<RectTransform>();
   if (auto* look = cursor.sceneObject().GetComponent<EdCursorLook>())
     look->deleteToggle = w.deleteMode;
@@ -313,9 +335,9 @@ void BuildEditorScene(eng::Scene& scene) {
   SoundTemplates::Register();
   // The sound table, for the buttons' click.
   SoundManager::Init();
-  EdCursor& cursor = BuildWorld(scene);
+  World world = BuildWorld(scene);
   EditorWidgets w = BuildCanvas(scene);
-  Wire(cursor, w);
+  Wire(world.cursor, world.camera, w);
   EditorKitTemplates::BuildToolStrip(scene, *w.strip);
   scene.CreateObject("EdTkFactory").AddComponent<EdTkFactory>();
 

@@ -220,6 +220,33 @@ TEST_F(EditorSceneTest, DraggingTheRoadMovesTheCursorAgainstTheFinger) {
   EXPECT_NEAR(Cursor().GetRealPos().x, 96 * perPoint, 10 * perPoint + 0.01f);
 }
 
+TEST_F(EditorSceneTest, ATapTakesTheCursorToTheCellUnderTheFinger) {
+  Open();
+  Cursor().SetPos({0, 0, 10});
+  Frames(90);  // the view settles on the cursor
+  auto* cam = scene().FindFirst<EdCamera>()->sceneObject().GetComponent<eng::Camera>();
+  auto screenOf = [&](glm::vec3 p) {
+    glm::vec3 s = cam->WorldToScreenPoint(p, engine().screen());
+    return glm::vec2(s.x, s.y);
+  };
+  // Anywhere inside the cell counts: the cell of (2, 13) reaches from 1.5 to 2.5 across.
+  uitest::TapAt(engine(), screenOf({1.6f, 0, 12.6f}));
+  EXPECT_EQ(Cursor().GetSnapPos(), glm::vec3(2, 0, 13));
+  // With the simple kit drawing (the first kind, coins), each tap puts one down; the view
+  // slides after the cursor, so the next tap waits for it.
+  Frames(90);
+  uitest::Tap(engine(), Obj("DrawToggle"));
+  Frames(1);
+  for (glm::vec3 cell : {glm::vec3(-1, 0, 11), glm::vec3(-3, 0, 8)}) {
+    uitest::TapAt(engine(), screenOf(cell + glm::vec3(-0.3f, 0, 0.3f)));
+    EXPECT_TRUE(Busy(cell.x, cell.z)) << cell.x << "," << cell.z;
+    Frames(90);
+  }
+  // A short drag that starts on another cell is no tap: the cursor stays where it was.
+  Drag(screenOf({0, 0, 12}), screenOf({0, 0, 12}) + glm::vec2(0, 12));
+  EXPECT_EQ(Cursor().GetSnapPos().x, -3);
+}
+
 TEST_F(EditorSceneTest, TheWheelMovesTheViewOverTheRoadOnly) {
   Open();
   Cursor().SetPos({0, 0, 10});
