@@ -1,7 +1,6 @@
 #include "src/editor/wdg_tool_plate.h"
 
 #include "engine/object/scene_object.h"
-#include "engine/ui/rect_transform.h"
 
 void Wdg_ToolPlate::SetIco(const eng::SpritePtr& sprite) {
   if (auto* i = icon.Get()) i->sprite = sprite;
@@ -19,13 +18,7 @@ void Wdg_ToolPlate::SetName(const std::string& name) {
   auto* t = nameText.Get();
   if (!t) return;
   t->text = name;
-  t->wrap = false;
-  t->fontSize = nameFontSize;
-  // A long name gets a smaller size rather than running past the plate.
-  auto* rect = t->sceneObject().GetComponent<eng::ui::RectTransform>();
-  float room = rect ? rect->sizeDelta.x : 0;
-  float width = t->PreferredSize().x;
-  if (room > 0 && width > room) t->fontSize *= room / width;
+  if (fitName) fitName(*t);
 }
 
 void Wdg_ToolPlate::SetKey(const std::string& key) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/event/delegate.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/ui/image.h"
@@ -16,8 +17,8 @@ public:
   eng::Ref<eng::ui::Image> icon;
   eng::Ref<eng::ui::Text> nameText;
   eng::Ref<eng::ui::Text> keyText;
-  // The name's size when it fits; a longer one is made smaller to fit the text's box.
-  float nameFontSize = 24;
+  // Fits a name set to the plate (the template's one-line rule: a long name gets smaller).
+  eng::Delegate<void(eng::ui::Text&)> fitName;
 
   void SetIco(const eng::SpritePtr& sprite) override;
   void SelectIt() override;

@@ -169,9 +169,9 @@ SceneObject& BuildToolButton(eng::Scene& scene, SceneObject* parent) {
   img.preserveAspect = true;
   img.raycastTarget = false;
   plate.icon = &img;
-  eng::ui::Text& name = Label(scene, root, "Name", "", {0, -42}, {PlateSize.x - 30, 32}, 24, Ink);
-  name.wrap = false;
-  plate.nameText = &name;
+  constexpr float NameWidth = PlateSize.x - 30;
+  plate.nameText = &Label(scene, root, "Name", "", {0, -42}, {NameWidth, 32}, 24, Ink);
+  plate.fitName = [](eng::ui::Text& t) { OneLine(t, NameWidth); };
   eng::ui::Text& key =
       Label(scene, root, "Key", "", {-PlateSize.x * 0.5f + 32, PlateSize.y * 0.5f - 30}, {32, 30},
             22, KeyTint);

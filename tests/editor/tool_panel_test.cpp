@@ -99,6 +99,14 @@ TEST_F(ToolPanel, ALongCatalogueScrollsSidewaysWithEveryPlateWhole) {
     EXPECT_LT(a.max.x, b.min.x) << "plate " << i << " overlaps the next";
     EXPECT_FLOAT_EQ(a.center().y, b.center().y);
   }
+  // Each name stays on its plate in one line, a long one made smaller.
+  for (int i = 0; i < panel.ToolCount(); ++i) {
+    eng::ui::Text& name = *panel.Plate(i)->nameText;
+    glm::vec2 box = name.sceneObject().GetComponent<eng::ui::RectTransform>()->Size();
+    glm::vec2 used = name.PreferredSize();
+    EXPECT_LE(used.x, box.x + 0.5f) << name.text;
+    EXPECT_LE(used.y, box.y) << name.text;
+  }
   auto* view = panel.sceneObject().GetComponentInChildren<eng::ui::ScrollView>();
   ASSERT_NE(view, nullptr);
   float lastRight = ScreenRect(*panel.Plate(8)).max.x;
