@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "src/core/g.h"
 #include "src/editor/ed_camera.h"
+#include "src/editor/i_ed_confirm.h"
 
 glm::vec3 EdCursor::LimitAndSnap(const glm::vec3& p) const {
   float step = Step();
@@ -62,6 +63,9 @@ void EdCursor::OnDragDelegate(const eng::ui::PointerEventData& data) {
 }
 
 void EdCursor::ReadDesktopInput() {
+  // A question on the screen holds the view (delete mode would delete behind it).
+  if (auto* confirm = scene().FindFirst<IEdConfirm>())
+    if (confirm->IsOpen()) return;
   const eng::Input& in = eng::Input::Current();
   glm::vec2 wheel = in.wheelDelta();
   if (wheel.y != 0) {

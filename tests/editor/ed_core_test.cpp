@@ -168,6 +168,25 @@ TEST_F(Editor, NumberKeysPickToolsAndDeleteFlipsModeAndToggleTogether) {
   EXPECT_TRUE(core->isDeleteMode);
 }
 
+TEST_F(Editor, KeysAndWheelWaitWhileAQuestionIsOpen) {
+  OpenSlot(0);
+  stage().AddItem("coin_a", eng::Json::parse("[3, 11]"));
+  core->CMD_MainMenu();
+  ASSERT_TRUE(confirm->IsOpen());
+  const glm::vec3 at = cursor->GetSnapPos();
+  KeyTap({"up"});
+  KeyTap({"delete"});
+  KeyTap({"left ctrl", "z"});
+  engine().InjectInput([](eng::Input& in) { in.Wheel({0, 1}, {100, 100}); });
+  Frames(1);
+  EXPECT_EQ(cursor->GetSnapPos(), at);
+  EXPECT_FALSE(core->isDeleteMode);
+  EXPECT_EQ(core->history()->undoCount(), 1u);
+  confirm->Answer(false);
+  KeyTap({"up"});
+  EXPECT_EQ(cursor->GetSnapPos(), at + glm::vec3(0, 0, 1));
+}
+
 TEST_F(Editor, SelectingAToolReplacesTheKitAndAnUnknownKitLeavesNone) {
   ItemInfo box = CatalogueEntry("box_ed", "BOX_SMALL", "BLOCK", "simp");
   box.edname = "Small box";
