@@ -1,7 +1,6 @@
 #include "src/autoplay/route_ride.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "src/stage/stage.h"
 
@@ -22,11 +21,11 @@ RouteRide::RouteRide(const Stage& stage, const RoutePlanner::Rider& rider, float
 bool RouteRide::Gather(float zLo, float zHi) {
   near_.clear();
   int first = Stage::SectionIndex(std::max(0.0f, zLo - ItemReach));
-  int last = Stage::SectionIndex(zHi + ItemReach);
-  if (last < 0) last = Stage::SectionIndex(std::nextafter(20480.0f, 0.0f));
+  int last = Stage::SectionIndex(zHi + ItemReach);  // -1: past the road's end
   int seenLo = Stage::SectionIndex(std::max(0.0f, zLo));
   int seenHi = Stage::SectionIndex(std::min(zHi, to_));
-  for (int i = std::max(first, 0); i <= last; ++i) {
+  auto onRoad = [](int i) { return Stage::SectionIndex(float(i * Stage::CHANK_SECTION_LEN)) == i; };
+  for (int i = first; first >= 0 && (last < 0 || i <= last) && onRoad(i); ++i) {
     const StageSection& s = stage_.section(i);
     if (!s.IsLoaded()) {
       // Only the road the robot rides must be seen; records around it are a bonus.

@@ -154,6 +154,16 @@ TEST_F(RouteCheck, AWallAcrossEveryLaneIsMarkedWhereTheRobotMeetsIt) {
   EXPECT_FALSE(marker->activeSelf());
 }
 
+TEST_F(RouteCheck, AWallAtTheFarEndOfTheRoadIsFoundWithTheViewThere) {
+  std::shared_ptr<Stage> stage = Empty();
+  stage->SetViewPoint({0, 0, 20000});
+  Wall(*stage, 20460);
+  check->Watch(*stage);
+  Settle(20000);
+  EXPECT_EQ(check->state(), State::Blocked);
+  EXPECT_NEAR(check->blockedZ(), 20459.0f, 1.5f);
+}
+
 TEST_F(RouteCheck, AChangeDuringACheckStartsItAgainAndOnlyTheNewResultIsShown) {
   std::shared_ptr<Stage> stage = Empty();
   Coins(*stage, 20, 3000, 1.0f);
