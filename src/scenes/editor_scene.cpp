@@ -130,7 +130,7 @@ World BuildWorld(eng::Scene& scene) {
   scene.CreateObject("EdSectionGen").AddComponent<EdSectionGen>().wallPrefab =
       EditorTemplates::Wall;
   auto& items = scene.CreateObject("ItemFactory").AddComponent<ItemFactory>();
-  ItemTemplates::SetupFactory(items);
+  ItemTemplates::SetupTopViewFactory(items);
   return {cursor, *camera.GetComponent<eng::Camera>()};
 }
 

@@ -111,20 +111,25 @@ void PickupTrigger(SceneObject& o, float centerY) {
   c.center = {0, centerY, 0};
 }
 
-// A spinning disc standing on its rim; its first child holds the renderer whose material
-// the coin group sets.
-SceneObject& BuildCoin(eng::Scene& s, SceneObject* parent) {
+// A spinning disc standing on its rim (or lying flat); its first child holds the renderer
+// whose material the coin group sets.
+SceneObject& BuildCoinAs(eng::Scene& s, SceneObject* parent, const char* name, bool flat) {
   const Look& k = L();
-  SceneObject& root = s.CreateObject(Coin, parent);
+  SceneObject& root = s.CreateObject(name, parent);
   ItemSimple& item = root.AddComponent<ItemSimple>();
   item.FX = FxCoin;
   item.groupMaterial = k.groups;
   SceneObject& disc = Part(s, root, "Disc", k.coin, k.gold, {0, 0.55f, 0}, glm::vec3(1.0f));
-  disc.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-  disc.AddComponent<rotator_axes>().angular = {0, 0, CoinSpin};
+  if (!flat) {
+    disc.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    disc.AddComponent<rotator_axes>().angular = {0, 0, CoinSpin};
+  }
   Part(s, disc, "Rim", k.coinRim, k.gold, {0, 0, 0}, glm::vec3(1.0f));
   PickupTrigger(root, 0.55f);
   return root;
+}
+SceneObject& BuildCoin(eng::Scene& s, SceneObject* parent) {
+  return BuildCoinAs(s, parent, Coin, false);
 }
 
 SceneObject& BuildJewel(eng::Scene& s, SceneObject* parent) {
@@ -277,6 +282,9 @@ SceneObject& BuildBurst(eng::Scene& s, SceneObject* parent, const char* name,
 void Register() {
   if (eng::Templates::Has(Coin)) return;
   eng::Templates::Register(Coin, BuildCoin);
+  eng::Templates::Register(CoinFlat, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
+    return BuildCoinAs(s, p, CoinFlat, true);
+  });
   eng::Templates::Register(Jewel, BuildJewel);
   eng::Templates::Register(BulletBox, BuildBulletBox);
   eng::Templates::Register(BoxLong, [](eng::Scene& s, SceneObject* p) -> SceneObject& {
@@ -319,6 +327,12 @@ void SetupFactory(ItemFactory& factory) {
       {MAP_ITEM::LAZER_RED, Lazer},
       {MAP_ITEM::WALK_BALL_A, WalkBall},
   };
+}
+
+void SetupTopViewFactory(ItemFactory& factory) {
+  SetupFactory(factory);
+  for (auto& d : factory.items)
+    if (d.type == MAP_ITEM::COIN) d.prefab = CoinFlat;
 }
 
 }  // namespace ItemTemplates

@@ -9,6 +9,9 @@ class ItemFactory;
 namespace ItemTemplates {
 
 constexpr const char* Coin = "Item_Coin";
+// The coin lying flat, for a view from straight above (the editor's), where the standing
+// coin is a thin dash.
+constexpr const char* CoinFlat = "Item_CoinFlat";
 constexpr const char* Jewel = "Item_Jewel";
 constexpr const char* BulletBox = "Item_BulletBox";
 constexpr const char* BoxLong = "Item_BoxLong";
@@ -33,5 +36,7 @@ constexpr float SpikeHalf = 0.4f;
 void Register();
 // Fills the factory with one description per item kind (registers the templates first).
 void SetupFactory(ItemFactory& factory);
+// The same, with the coins lying flat.
+void SetupTopViewFactory(ItemFactory& factory);
 
 }  // namespace ItemTemplates
