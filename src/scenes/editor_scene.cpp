@@ -61,7 +61,8 @@ constexpr float ColumnButtonSize = 116;
 constexpr float ColumnStep = 165;
 constexpr float ColumnWidth = 180;
 
-constexpr eng::Color BarColor{0.06f, 0.08f, 0.16f, 0.86f};
+// Opaque: the road runs on under the bars, and items there would show through the texts.
+constexpr eng::Color BarColor{0.06f, 0.08f, 0.16f, 1.0f};
 constexpr eng::Color Muted{0.72f, 0.80f, 0.95f, 1};
 
 // What the editor's services are given.

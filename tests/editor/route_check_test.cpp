@@ -103,7 +103,7 @@ TEST_F(RouteCheck, TheTutorialIsClearWithEveryGroupAgainstTheBossOfTheRound) {
   EXPECT_EQ(check->state(), State::Clear);
   EXPECT_EQ(check->balls(), 25);
   EXPECT_FLOAT_EQ(check->bossHealth(), 8.5f);
-  EXPECT_EQ(text->text, "Route OK · 25 balls / boss 8.5 HP");
+  EXPECT_EQ(text->text, "Route OK\n25 balls · boss 8.5 HP");
   EXPECT_EQ(text->color, (eng::Color{0.35f, 0.85f, 0.45f, 1}));
   EXPECT_GE(check->checkedZ(), stage->finishDist());
   EXPECT_FALSE(marker->activeSelf());
@@ -209,7 +209,7 @@ TEST_F(RouteCheck, AnEmptyLevelHasARouteButNoBallsForTheBossesOneHitPoint) {
   EXPECT_EQ(check->balls(), 0);
   EXPECT_FLOAT_EQ(check->bossHealth(), BossRingModel::HealthFor(0.5f, 0));
   EXPECT_EQ(check->state(), State::Short);
-  EXPECT_EQ(text->text, "Too few balls · 0 / boss 1 HP");
+  EXPECT_EQ(text->text, "Too few balls\n0 balls · boss 1 HP");
   EXPECT_EQ(text->color, (eng::Color{1.0f, 0.72f, 0.2f, 1}));
   EXPECT_FALSE(marker->activeSelf());
 }
