@@ -216,12 +216,7 @@ EdToolPanel& BuildToolStrip(eng::Scene& scene, SceneObject& strip) {
   band.color = StripTint;
 
   // The plates scroll sideways, clipped a little inside the band's rim.
-  SceneObject& view = scene.CreateObject("ToolView", &strip);
-  auto& viewRect = view.AddComponent<RectTransform>();
-  viewRect.Stretch();
-  viewRect.sizeDelta = {-2 * StripRim, -2 * StripRim};
-  view.AddComponent<eng::ui::Image>().color = {1, 1, 1, 0};  // catches drags between plates
-  view.AddComponent<eng::ui::RectMask>();
+  SceneObject& view = ClipView(scene, strip, "ToolView", StripRim);
   SceneObject& row = scene.CreateObject("ToolRow", &view);
   auto& rowRect = row.AddComponent<RectTransform>();
   rowRect.anchorMin = {0, 0};

@@ -86,12 +86,7 @@ SceneObject& BuildWindow(eng::Scene& scene, SceneObject* parent) {
   well.SetSprite(Sprite("panel"));
   well.type = eng::ui::ImageType::Sliced;
   well.color = FrameTint;
-  SceneObject& view = scene.CreateObject("GridView", &frame);
-  auto& viewRect = view.AddComponent<RectTransform>();
-  viewRect.Stretch();
-  viewRect.sizeDelta = {-2 * FrameRim, -2 * FrameRim};
-  view.AddComponent<eng::ui::Image>().color = {1, 1, 1, 0};  // catches drags between plates
-  view.AddComponent<eng::ui::RectMask>();
+  SceneObject& view = ClipView(scene, frame, "GridView", FrameRim);
   SceneObject& grid = scene.CreateObject("GridPlateContainer", &view);
   auto& gridRect = grid.AddComponent<RectTransform>();
   gridRect.anchorMin = {0, 1};

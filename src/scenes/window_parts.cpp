@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/intro_animation.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/ui/ui_click.h"
@@ -120,6 +121,17 @@ SceneObject& Icon(eng::Scene& scene, SceneObject& parent, const char* name,
   img.preserveAspect = true;
   img.raycastTarget = false;
   return o;
+}
+
+eng::SceneObject& ClipView(eng::Scene& scene, eng::SceneObject& parent, const char* name,
+                           float rim) {
+  eng::SceneObject& view = scene.CreateObject(name, &parent);
+  auto& rect = view.AddComponent<eng::ui::RectTransform>();
+  rect.Stretch();
+  rect.sizeDelta = {-2 * rim, -2 * rim};
+  view.AddComponent<eng::ui::Image>().color = {1, 1, 1, 0};
+  view.AddComponent<eng::ui::RectMask>();
+  return view;
 }
 
 eng::ui::Button& WithClick(eng::ui::Button& button) {

@@ -51,6 +51,11 @@ eng::SceneObject& Icon(eng::Scene& scene, eng::SceneObject& parent, const char* 
                        const std::string& sprite, glm::vec2 pos, glm::vec2 size,
                        eng::Color tint = White);
 
+// The clipping viewport of a scrolling list: stretched over the parent less `rim` on every
+// side, cutting its children at its box and catching the drags that fall between them.
+eng::SceneObject& ClipView(eng::Scene& scene, eng::SceneObject& parent, const char* name,
+                           float rim);
+
 // Makes a button click audibly (the common click sound) whenever it is clicked while
 // interactable; every button below has it.
 eng::ui::Button& WithClick(eng::ui::Button& button);
