@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -29,6 +30,11 @@ bool IsTempName(const std::string& name) {
   for (size_t i = name.size() - TempSuffixLen; i < name.size(); ++i)
     if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
   return true;
+}
+
+std::function<void(const std::string&)>& AfterWriteHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -80,6 +86,7 @@ bool Replace(const std::string& path, std::string_view data, std::string& error,
   }
   // The rename is only durable once the folder entry is on disk.
   if (syncFolder) SyncFolder(folder);
+  if (auto& hook = AfterWriteHook()) hook(path);
   return true;
 }
 
@@ -92,6 +99,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
 
 bool ReplaceFileUnsynced(const std::string& path, std::string_view data, std::string& error) {
   return Replace(path, data, error, false, false);
+}
+
+void SetAfterWriteHook(std::function<void(const std::string& path)> hook) {
+  AfterWriteHook() = std::move(hook);
 }
 
 void SyncFolder(const std::string& folder) {

@@ -2,6 +2,7 @@
 // Every file the game writes goes through here: the data lands in a temporary file in the
 // same folder, is fsynced, renamed over the old file, and the folder is fsynced, so a
 // crash or power loss mid-write leaves either the old file or the new one, whole.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
 // kill leaves the old file or the new one; a power loss before the caller's SyncFolder may
 // also leave the new name empty on some file systems.
 bool ReplaceFileUnsynced(const std::string& path, std::string_view data, std::string& error);
+// Called with the path after each successful WriteFileAtomic and ReplaceFileUnsynced, never
+// after a failed one: the browser build flushes its in-memory folder to storage there. None
+// by default; an empty function removes it.
+void SetAfterWriteHook(std::function<void(const std::string& path)> hook);
+
 // Makes the renames done in `folder` durable.
 void SyncFolder(const std::string& folder);
 

@@ -5,8 +5,16 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "engine/platform/sdl/browser_services.h"
 
 namespace eng::sdl {
+
+#ifdef __EMSCRIPTEN__
+// SDL has no haptics in the browser, and its URL opener knows neither store links nor
+// "noopener".
+std::unique_ptr<Haptics> CreateHaptics() { return CreateBrowserHaptics(); }
+std::unique_ptr<UriOpener> CreateUriOpener() { return CreateBrowserUriOpener(); }
+#else
 namespace {
 
 class SdlHaptics : public Haptics {
@@ -53,8 +61,8 @@ public:
 }  // namespace
 
 std::unique_ptr<Haptics> CreateHaptics() { return std::make_unique<SdlHaptics>(); }
-
 std::unique_ptr<UriOpener> CreateUriOpener() { return std::make_unique<SdlUriOpener>(); }
+#endif
 
 std::string PrefPath(const std::string& organisation, const std::string& application) {
   char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/log/log.h"
 #include "engine/platform/settings_store.h"
@@ -53,6 +55,26 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFileAndSaysWhy) {
   EXPECT_FALSE(eng::WriteFileAtomic(dir / "missing/sub/keep.json", "new", error));
   EXPECT_EQ(dir.Read("keep.json"), "old");
   EXPECT_EQ(FilesIn(dir.path()), 2);
+}
+
+TEST(AtomicFile, AfterWriteHookHearsEachSuccessfulWriteOnly) {
+  TempDir dir;
+  std::vector<std::string> heard;
+  eng::SetAfterWriteHook([&](const std::string& path) { heard.push_back(path); });
+  std::string error;
+  EXPECT_TRUE(eng::WriteFileAtomic(dir / "a.json", "1", error));
+  EXPECT_TRUE(eng::ReplaceFileUnsynced(dir / "b.json", "2", error));
+  EXPECT_EQ(eng::KeepBrokenCopy(dir / "a.json", "old"), dir / "a.json.broken");
+  // Failures: no folder to write in, and a folder in the way of the rename.
+  EXPECT_FALSE(eng::WriteFileAtomic(dir / "missing/c.json", "3", error));
+  fs::create_directory(dir / "taken");
+  dir.Write("taken/inside", "x");
+  EXPECT_FALSE(eng::ReplaceFileUnsynced(dir / "taken", "4", error));
+  const std::vector<std::string> expected = {dir / "a.json", dir / "b.json", dir / "a.json.broken"};
+  EXPECT_EQ(heard, expected);
+  eng::SetAfterWriteHook({});
+  EXPECT_TRUE(eng::WriteFileAtomic(dir / "a.json", "5", error));
+  EXPECT_EQ(heard.size(), expected.size());
 }
 
 TEST(AtomicFile, BrokenFilesAreKeptUnderNumberedNames) {
