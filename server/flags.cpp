@@ -32,6 +32,17 @@ ValueFn Ranged(int& out, int lo, int hi) {
   };
 }
 
+// "scheme://host[:port]" as a browser sends it in Origin: no path, no trailing slash.
+ValueFn Origin(std::vector<std::string>& out) {
+  return [&out](const std::string& v) {
+    size_t start = v.rfind("http://", 0) == 0 ? 7 : v.rfind("https://", 0) == 0 ? 8 : 0;
+    if (start == 0 || v.size() == start || v.find_first_of("/?# ", start) != std::string::npos)
+      return false;
+    out.push_back(v);
+    return true;
+  };
+}
+
 }  // namespace
 
 std::string ServerUsage() {
@@ -62,6 +73,10 @@ std::string ServerUsage() {
          "                         (default 32 MiB)\n"
          "  --max-stored-maps N    levels stored in all (default 1000000)\n"
          "  --max-stored-map-bytes BYTES  bytes of all stored levels (default 4 GiB)\n"
+         "  --web DIR              also serve the web build in DIR on the file port, / being\n"
+         "                         its index.html\n"
+         "  --allow-origin ORIGIN  a page origin (scheme://host[:port]) that may call both ports\n"
+         "                         from the browser; repeatable (default: none)\n"
          "  --help                 this text\n"
          "\n"
          "Publishing copies FOLDER/file_list.json and the files it names into DIR/V, swapping\n"
@@ -115,6 +130,8 @@ Parsed<ServerFlags> ParseServerFlags(const std::vector<std::string>& args) {
       {"--player-upload-bytes", Positive(f.uploads.playerBytesPerHour)},
       {"--max-stored-maps", Positive(f.uploads.maxStoredMaps)},
       {"--max-stored-map-bytes", Positive(f.uploads.maxStoredMapBytes)},
+      {"--web", Text(f.web)},
+      {"--allow-origin", Origin(f.allowOrigins)},
   };
   std::string error = Walk(args, valued, f.help);
   if (!error.empty()) return {std::nullopt, error};

@@ -25,6 +25,8 @@ struct ServerFlags {
   int rateBurst = 20;       // REGISTER and UPLOAD_MAP per client address
   double ratePerMinute = 30;
   UploadLimits uploads;
+  std::string web;                        // empty: the file port serves no page
+  std::vector<std::string> allowOrigins;  // pages that may call both ports
   bool help = false;
 };
 

@@ -208,6 +208,11 @@ private:
       view.authorization = it->value();
     if (auto it = req.find(http::field::if_none_match); it != req.end())
       view.ifNoneMatch = it->value();
+    if (auto it = req.find(http::field::origin); it != req.end()) view.origin = it->value();
+    if (auto it = req.find(http::field::access_control_request_method); it != req.end())
+      view.preflightMethod = it->value();
+    if (auto it = req.find(http::field::accept_encoding); it != req.end())
+      view.acceptEncoding = it->value();
     view.client = client_;
     bool keepAlive = req.keep_alive() && !all_->stopping;
     Reply reply;
@@ -244,11 +249,13 @@ private:
     res_.version(version);
     res_.result(static_cast<http::status>(reply.status));
     res_.set(http::field::server, "monowheel-server");
-    res_.set(http::field::content_type, ContentType(reply.status));
+    res_.set(http::field::content_type,
+             reply.contentType.empty() ? ContentType(reply.status) : reply.contentType);
     if (reply.retryAfterSeconds > 0)
       res_.set(http::field::retry_after, std::to_string(reply.retryAfterSeconds));
     if (reply.allow) res_.set(http::field::allow, reply.allow);
     if (!reply.etag.empty()) res_.set(http::field::etag, reply.etag);
+    for (const auto& [name, value] : reply.fields) res_.set(name, value);
     size_t bodyBytes = reply.body.size();
     if (reply.status == 304) {
       // Neither a body nor a length: a length would have to be that of the unsent file.

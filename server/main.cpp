@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "server/command_handlers.h"
+#include "server/cors.h"
 #include "server/file_serving.h"
 #include "server/flags.h"
 #include "server/http_front.h"
@@ -91,7 +92,12 @@ int Serve(const srv::ServerFlags& flags) {
   srv::StoragePool storage(flags.db);
   srv::RateLimiter limiter(flags.rateBurst, flags.ratePerMinute);
   srv::CommandHandlers commands(storage, limiter, flags.uploads);
-  srv::FileServer files(flags.content);
+  if (!flags.web.empty() && !std::filesystem::is_regular_file(flags.web + "/index.html")) {
+    std::fprintf(stderr, "monowheel-server> --web %s has no index.html\n", flags.web.c_str());
+    return 1;
+  }
+  srv::FileServer files(flags.content, flags.web);
+  srv::Cors cors(flags.allowOrigins);
   srv::AccessLog log;
 
   srv::FrontLimits limits;
@@ -106,13 +112,19 @@ int Serve(const srv::ServerFlags& flags) {
   const char* which = "command";
   uint16_t asked = flags.commandPort;
   try {
-    commandPort = front.Listen({bind, flags.commandPort}, "command",
-                               [&](const srv::RequestView& r) { return commands.Handle(r); },
-                               {flags.maxRequest, &srv::StartsAsUpload});
+    commandPort = front.Listen(
+        {bind, flags.commandPort}, "command",
+        [&](const srv::RequestView& r) {
+          return cors.Answer(r, [&](const srv::RequestView& q) { return commands.Handle(q); });
+        },
+        {flags.maxRequest, &srv::StartsAsUpload});
     which = "file";
     asked = flags.filePort;
     filePort = front.Listen({bind, flags.filePort}, "file",
-                            [&](const srv::RequestView& r) { return files.Handle(r); },
+                            [&](const srv::RequestView& r) {
+                              return cors.Answer(
+                                  r, [&](const srv::RequestView& q) { return files.Handle(q); });
+                            },
                             {FileBodyBytes, nullptr});
   } catch (const boost::system::system_error& e) {
     std::fprintf(stderr, "monowheel-server> cannot listen on %s port %s:%u: %s\n", which,

@@ -2,6 +2,8 @@
 // What a handler sees of a request and what it answers; the HTTP front does the rest.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace srv {
 
@@ -10,8 +12,11 @@ struct RequestView {
   std::string_view target;
   std::string_view authorization;  // the Authorization header, may be empty
   std::string_view body;
-  std::string client;                 // the peer's address
-  std::string_view ifNoneMatch = {};  // the If-None-Match header, may be empty
+  std::string client;                     // the peer's address
+  std::string_view ifNoneMatch = {};      // the If-None-Match header, may be empty
+  std::string_view origin = {};           // the Origin header of a page's request, may be empty
+  std::string_view preflightMethod = {};  // Access-Control-Request-Method, may be empty
+  std::string_view acceptEncoding = {};   // the Accept-Encoding header, may be empty
 };
 
 struct Reply {
@@ -22,6 +27,8 @@ struct Reply {
   const char* allow = nullptr;  // the methods, with a 405
   std::string etag;             // the ETag header, when not empty
   bool headOnly = false;
+  std::string contentType;  // empty: JSON, or plain text for a 1xx-3xx without a body
+  std::vector<std::pair<std::string, std::string>> fields;  // further header fields
 };
 
 // {"error": text} with the given status.
