@@ -11,11 +11,11 @@
 
 namespace {
 
-// Mounts IndexedDB's file system at `dir` and reads the stored copy in; then calls
-// mw_storage_loaded. The page's hiding (switching tabs, closing, a phone's home button)
-// asks for a flush, as the tab may not come back.
+// Mounts IndexedDB's file system at `dir` (no trailing slash) and reads the stored copy in; then
+// calls mw_storage_loaded. The page's hiding (switching tabs, closing, a phone's home button) asks
+// for a flush, as the tab may not come back.
 EM_JS(void, mw_storage_mount, (const char* dir), {
-  var path = UTF8ToString(dir).replace(/\/ +$ /, "");
+  var path = UTF8ToString(dir);
   try {
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
@@ -88,7 +88,9 @@ void PersistDataFolder(const std::string& dir, std::function<void()> ready) {
   eng::SetAfterWriteHook([](const std::string& path) {
     if (path.compare(0, TheStorage().dir.size(), TheStorage().dir) == 0) mw_storage_flush();
   });
-  mw_storage_mount(dir.c_str());
+  std::string mountPoint = dir;
+  while (mountPoint.size() > 1 && mountPoint.back() == '/') mountPoint.pop_back();
+  mw_storage_mount(mountPoint.c_str());
 }
 
 }  // namespace eng::sdl

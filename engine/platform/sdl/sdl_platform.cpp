@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/platform/touch_mouse.h"
 
 namespace eng {
 
@@ -27,6 +28,12 @@ namespace {
 // Touch fingers get ids from here up; the mouse is finger 0.
 constexpr int64_t FirstTouchFinger = 1;
 constexpr int MaxJoysticks = 3;
+// SDL marks the mouse events it makes from touches; a browser's own come unmarked.
+#ifdef __EMSCRIPTEN__
+constexpr bool UnmarkedMouseFromTouch = true;
+#else
+constexpr bool UnmarkedMouseFromTouch = false;
+#endif
 
 std::string KeyName(SDL_Keycode sym) {
   // Android's back button is the escape key of the game.
@@ -166,6 +173,10 @@ void SdlPlatform::ReleaseAllFingers(Engine& engine) {
   mouseDown_ = false;
 }
 
+bool SdlPlatform::MouseFromTouch(uint32_t pressMs) const {
+  return UnmarkedMouseFromTouch && MouseFollowsTouch(pressMs, lastTouchMs_, !touchIds_.empty());
+}
+
 void SdlPlatform::OnPlatformEvents(Engine& engine) {
   int wantInterval = engine.vSyncCount() > 0 ? 1 : 0;
   if (wantInterval != appliedSwapInterval_) {
@@ -209,7 +220,9 @@ void SdlPlatform::OnPlatformEvents(Engine& engine) {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+            MouseFromTouch(e.button.timestamp))
+          break;
         mouseDown_ = true;
         in.FingerDown(0, toPoints(e.button.x, e.button.y));
         break;
@@ -236,6 +249,7 @@ void SdlPlatform::OnPlatformEvents(Engine& engine) {
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        lastTouchMs_ = e.tfinger.timestamp;
         glm::vec2 p = touchPoints(e.tfinger.x, e.tfinger.y);
         int64_t id = TouchFinger(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) break;

@@ -2,9 +2,11 @@
 // The desktop (and Android) platform: an SDL window with an OpenGL 3.3 core context, its
 // events read into the engine's Input each frame, the screen size, app pause on focus loss
 // or minimise, F11 fullscreen, joysticks opened as they are plugged in.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -46,6 +48,7 @@ private:
   void UpdateScreen(Engine& engine);
   int64_t TouchFinger(int64_t touch, int64_t finger, bool create);
   void ReleaseAllFingers(Engine& engine);
+  bool MouseFromTouch(uint32_t pressMs) const;
 
   std::shared_ptr<SdlWindow> window_;
   int appliedSwapInterval_ = -1;
@@ -53,6 +56,7 @@ private:
   bool minimized_ = false;
   bool paused_ = false;
   bool mouseDown_ = false;
+  std::optional<uint32_t> lastTouchMs_;                      // SDL's time of the last touch event
   std::map<std::pair<int64_t, int64_t>, int64_t> touchIds_;  // (device, finger) -> our finger id
   std::map<int, int> joystickSlots_;                         // SDL instance id -> 1..3
   std::map<int, void*> joysticks_;                           // SDL instance id -> SDL_Joystick*
