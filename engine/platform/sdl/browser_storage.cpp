@@ -16,18 +16,26 @@ namespace {
 // for a flush, as the tab may not come back.
 EM_JS(void, mw_storage_mount, (const char* dir), {
   var path = UTF8ToString(dir);
+  // The game may start its main loop from here, which leaves by throwing "unwind".
+  function loaded(ok) {
+    try {
+      _mw_storage_loaded(ok);
+    } catch (e) {
+      if (e != "unwind") throw e;
+    }
+  }
   try {
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
   } catch (e) {
     err("Platform> cannot keep " + path + " in IndexedDB: " + e);
-    _mw_storage_loaded(0);
+    loaded(0);
     return;
   }
   FS.syncfs(
       true, function(e) {
         if (e) err("Platform> cannot read " + path + " from IndexedDB: " + e);
-        _mw_storage_loaded(e ? 0 : 1);
+        loaded(e ? 0 : 1);
       });
   document.addEventListener(
       "visibilitychange", function() {
