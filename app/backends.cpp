@@ -6,6 +6,7 @@
 #include "app/app_names.h"
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/log/log.h"
+#include "engine/platform/sdl/browser_audio.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl/sdl_services.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -29,6 +30,7 @@ Backends OpenBackends(bool headless) {
     eng::Haptics::Install(eng::sdl::CreateHaptics());
     eng::UriOpener::Install(eng::sdl::CreateUriOpener());
     b.audio = eng::OpenAlBackend::OpenOrSilent();
+    eng::sdl::ResumeAudioOnGesture();
     b.render = eng::gl::GlRenderer::Create(b.window);
     if (!b.render) eng::log::Error("Render> the GL renderer could not start; drawing nothing");
   }
