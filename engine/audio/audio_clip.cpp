@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/audio/wav_reader.h"
+#include "engine/audio/sound_file.h"
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
 
@@ -40,7 +40,7 @@ bool AudioClip::IsValidName(const std::string& name) {
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, const std::string& name) {
   PcmData pcm;
   std::string error;
-  if (!ReadWav(path, pcm, error)) {
+  if (!ReadSound(path, pcm, error)) {
     log::Warn("Audio> cannot read '" + path + "': " + error);
     return nullptr;
   }
@@ -60,7 +60,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
               "': use a relative name such as \"countdown/count5\"");
     return nullptr;
   }
-  auto clip = FromFile(Folders::PackageDir() + "sounds/" + name + ".wav", name);
+  auto clip = FromFile(Folders::PackageDir() + "sounds/" + name + ".ogg", name);
   // Only found clips are kept, so a file that appears later is still found.
   if (clip) Cache()[name] = clip;
   return clip;

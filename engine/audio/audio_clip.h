@@ -1,6 +1,6 @@
 #pragma once
 // A sound: 16-bit PCM, mono or stereo. Clips are loaded by resource name from the package's
-// sounds folder ("countdown/count5" is sounds/countdown/count5.wav) and shared.
+// sounds folder ("countdown/count5" is sounds/countdown/count5.ogg) and shared.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ public:
   // The clip of that resource name, loaded once; nullptr (with a warning) when the name is
   // not a plain relative name or the file is missing or broken.
   static std::shared_ptr<AudioClip> Load(const std::string& name);
-  // Reads a WAV file at a path.
+  // Reads a sound file (Ogg Vorbis or WAV) at a path.
   static std::shared_ptr<AudioClip> FromFile(const std::string& path, const std::string& name);
   // True for names made of letters, digits, '_', '-', '.' and '/' separated parts, none of
   // them empty, "." or "..".

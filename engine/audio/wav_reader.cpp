@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace eng {
 namespace {
@@ -102,20 +100,6 @@ bool ParseWav(const std::string& b, PcmData& out, std::string& error) {
   for (size_t i = 0; i < count; ++i)
     out.samples[i] = Sample(b, dataAt + i * sampleBytes, format, bits);
   return true;
-}
-
-bool ReadWav(const std::string& path, PcmData& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
-    return false;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read the file";
-    return false;
-  }
-  return ParseWav(bytes, out, error);
 }
 
 }  // namespace eng

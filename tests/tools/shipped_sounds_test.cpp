@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/wav_reader.h"
+#include "engine/audio/sound_file.h"
 #include "engine/object/scene.h"
 #include "engine/object/templates.h"
 #include "engine/platform/folders.h"
@@ -95,16 +95,21 @@ struct Sound {
   Figures figures;
 };
 
-// Every .wav under the package's sounds folder, read by the engine's reader.
+// Every sound file under the package's sounds folder, read by the engine's reader. Only Ogg
+// Vorbis ships: a WAV there would be a leftover the package no longer needs.
 std::vector<Sound> ShippedSounds() {
   fs::path root = fs::path(eng::Folders::PackageDir()) / "sounds";
   std::vector<Sound> out;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (!e.is_regular_file() || e.path().extension() != ".wav") continue;
+    if (!e.is_regular_file()) continue;
     std::string name = fs::relative(e.path(), root).replace_extension().generic_string();
+    if (e.path().extension() != ".ogg") {
+      ADD_FAILURE() << e.path() << ": not an Ogg Vorbis file";
+      continue;
+    }
     eng::PcmData pcm;
     std::string error;
-    if (!eng::ReadWav(e.path().string(), pcm, error)) {
+    if (!eng::ReadSound(e.path().string(), pcm, error)) {
       ADD_FAILURE() << name << ": unreadable: " << error;
       continue;
     }

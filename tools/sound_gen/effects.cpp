@@ -39,7 +39,7 @@ void Arpeggio(Buffer& b, float start, float step, std::vector<float> notes, Wave
 }
 
 // The loudest 100 ms of any effect stays under this, so the crash alone stands above them all.
-constexpr float EffectRms = 0.3f;
+constexpr float EffectRms = 0.28f;
 // The crash: louder than every other effect of the round in peak and in RMS, still unclipped.
 constexpr float CrashPeak = 0.95f;
 

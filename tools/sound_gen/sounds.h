@@ -1,6 +1,6 @@
 #pragma once
 // Every sound the game names, by resource name ("countdown/count5" becomes
-// sounds/countdown/count5.wav).
+// sounds/countdown/count5.ogg).
 #include <functional>
 #include <string>
 #include <vector>

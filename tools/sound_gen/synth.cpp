@@ -152,6 +152,9 @@ void Finish(Buffer& b, float peak, bool loopable) {
     b.s[i] *= g;
     b.s[b.s.size() - 1 - i] *= g;
   }
+  // Vorbis smears a sharp start back in time, up to a short block: 3 ms of silence before
+  // it keep the file's first sample at zero, where the sound starts without a click.
+  b.s.insert(b.s.begin(), size_t(Rate * 0.003f), 0.0f);
 }
 
 float LoudestRms(const Buffer& b, float window) {
@@ -170,40 +173,6 @@ void Saturate(Buffer& b, float drive) {
   for (float v : b.s) m = std::max(m, std::fabs(v));
   if (m <= 0) return;
   for (float& v : b.s) v = std::tanh(drive * v / m);
-}
-
-bool WriteWav(const std::string& path, const Buffer& b) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  auto u32 = [&](uint32_t v) {
-    uint8_t x[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(x, 1, 4, f);
-  };
-  auto u16 = [&](uint16_t v) {
-    uint8_t x[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(x, 1, 2, f);
-  };
-  uint32_t dataBytes = uint32_t(b.s.size() * 2);
-  std::fwrite("RIFF", 1, 4, f);
-  u32(36 + dataBytes);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(Rate);
-  u32(Rate * 2);
-  u16(2);
-  u16(16);
-  std::fwrite("data", 1, 4, f);
-  u32(dataBytes);
-  std::vector<uint8_t> pcm(dataBytes);
-  for (size_t i = 0; i < b.s.size(); ++i) {
-    int v = int(std::lround(std::clamp(b.s[i], -1.0f, 1.0f) * 32767.0f));
-    pcm[2 * i] = uint8_t(v & 0xff);
-    pcm[2 * i + 1] = uint8_t((v >> 8) & 0xff);
-  }
-  bool ok = std::fwrite(pcm.data(), 1, pcm.size(), f) == pcm.size();
-  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace sound_gen

@@ -1,6 +1,6 @@
 #pragma once
 // A tiny offline synthesiser: oscillators, envelopes, noise and a low-pass filter mixed into
-// a float buffer, written as a 44.1 kHz 16-bit mono WAV.
+// a float buffer of 44.1 kHz mono samples (ogg_writer.h writes it).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,13 +46,13 @@ void AddNoise(Buffer& b, float start, float length, float gain, float c0, float 
 // A kick drum: a sine falling quickly in pitch.
 void AddKick(Buffer& b, float start, float gain);
 void AddHat(Buffer& b, float start, float gain, uint32_t seed);
-// Takes off any DC, scales the peak to `peak` and fades the very ends so nothing clicks.
-// A loop is not faded: it is written to meet itself.
+// Takes off any DC, scales the peak to `peak` and fades the very ends so nothing clicks (a
+// one-shot also gets 3 ms of silence in front). A loop is not faded: it is written to meet
+// itself.
 void Finish(Buffer& b, float peak, bool loopable);
 // The RMS of the loudest `window` seconds: how loud the sound is heard, whatever its length.
 float LoudestRms(const Buffer& b, float window = 0.1f);
 // Soft clipping: drive > 1 packs more loudness under the same peak.
 void Saturate(Buffer& b, float drive);
-bool WriteWav(const std::string& path, const Buffer& b);
 
 }  // namespace sound_gen

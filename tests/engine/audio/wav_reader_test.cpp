@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -154,8 +155,8 @@ TEST(WavReader, ReadsAFileAndNamesAMissingOne) {
   dir.Write("a.wav", Riff(Chunk("fmt ", Fmt(1, 1, 44100, 16)) + Chunk("data", Le(9, 2))));
   eng::PcmData pcm;
   std::string error;
-  ASSERT_TRUE(eng::ReadWav(dir / "a.wav", pcm, error)) << error;
+  ASSERT_TRUE(eng::ReadSound(dir / "a.wav", pcm, error)) << error;
   EXPECT_EQ(pcm.samples, std::vector<int16_t>{9});
-  EXPECT_FALSE(eng::ReadWav(dir / "missing.wav", pcm, error));
+  EXPECT_FALSE(eng::ReadSound(dir / "missing.wav", pcm, error));
   EXPECT_EQ(error, "cannot open the file");
 }

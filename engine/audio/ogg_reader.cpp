@@ -1,0 +1,177 @@
+#include "engine/audio/ogg_reader.h"
+
+#include <array>
+#include <climits>
+#include <memory>
+
+#define STB_VORBIS_HEADER_ONLY
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#include <stb/stb_vorbis.h>
+
+namespace eng {
+namespace {
+
+constexpr uint8_t BeginsStream = 0x02, EndsStream = 0x04;
+constexpr size_t PageHeader = 27;
+// Sounds longer than this are refused: a small broken file must not ask for gigabytes.
+constexpr size_t MaxFrames = size_t(48000) * 60 * 10;
+
+uint32_t Le(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= uint32_t(uint8_t(b[at + size_t(i)])) << (8 * i);
+  return v;
+}
+
+// Ogg's CRC-32: polynomial 0x04c11db7, not reflected, starting at zero.
+const std::array<uint32_t, 256>& CrcTable() {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  return table;
+}
+
+uint32_t PageCrc(const std::string& b, size_t at, size_t size) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    // The checksum field itself counts as zeros.
+    uint8_t byte = (i >= 22 && i < 26) ? 0 : uint8_t(b[at + i]);
+    crc = (crc << 8) ^ CrcTable()[((crc >> 24) ^ byte) & 0xff];
+  }
+  return crc;
+}
+
+// stb_vorbis reads past a cut or a damaged page without a word, so the pages are checked
+// first: one stream, every page whole with its checksum, numbered without a gap, and the
+// last one marked as the stream's end.
+bool CheckPages(const std::string& b, std::string& error) {
+  uint32_t serial = 0, expected = 0;
+  uint8_t flags = 0;
+  size_t at = 0;
+  while (at < b.size()) {
+    if (b.size() - at < PageHeader || b.compare(at, 4, "OggS") != 0) {
+      error = at == 0 ? "not an Ogg file" : "damaged page at byte " + std::to_string(at);
+      return false;
+    }
+    size_t segments = uint8_t(b[at + 26]);
+    if (b.size() - at < PageHeader + segments) {
+      error = "the file is cut short";
+      return false;
+    }
+    size_t size = PageHeader + segments;
+    for (size_t i = 0; i < segments; ++i) size += uint8_t(b[at + PageHeader + i]);
+    if (b.size() - at < size) {
+      error = "the file is cut short";
+      return false;
+    }
+    flags = uint8_t(b[at + 5]);
+    if (at == 0) {
+      serial = Le(b, at + 14, 4);
+      if (!(flags & BeginsStream)) {
+        error = "the first page does not begin a stream";
+        return false;
+      }
+    } else if (Le(b, at + 14, 4) != serial) {
+      error = "more than one stream";
+      return false;
+    }
+    if (Le(b, at + 18, 4) != expected) {
+      error = "page " + std::to_string(expected) + " is missing";
+      return false;
+    }
+    if (Le(b, at + 22, 4) != PageCrc(b, at, size)) {
+      error = "damaged page " + std::to_string(expected) + " (checksum)";
+      return false;
+    }
+    ++expected;
+    at += size;
+  }
+  if (expected == 0) {
+    error = "not an Ogg file";
+    return false;
+  }
+  if (!(flags & EndsStream)) {
+    error = "the file is cut short (no last page)";
+    return false;
+  }
+  return true;
+}
+
+std::string VorbisError(int code) {
+  switch (code) {
+    case VORBIS_outofmem:
+      return "out of memory";
+    case VORBIS_feature_not_supported:
+      return "unsupported Vorbis feature";
+    case VORBIS_too_many_channels:
+      return "too many channels";
+    case VORBIS_unexpected_eof:
+      return "the file is cut short";
+    case VORBIS_invalid_setup:
+    case VORBIS_invalid_stream:
+    case VORBIS_bad_packet_type:
+      return "not a valid Vorbis stream";
+    default:
+      return "broken Ogg Vorbis data (stb_vorbis error " + std::to_string(code) + ")";
+  }
+}
+
+struct Closer {
+  void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
+};
+
+}  // namespace
+
+bool ParseOgg(const std::string& bytes, PcmData& out, std::string& error) {
+  if (bytes.size() > size_t(INT_MAX)) {
+    error = "file too large";
+    return false;
+  }
+  if (!CheckPages(bytes, error)) return false;
+  int code = 0;
+  std::unique_ptr<stb_vorbis, Closer> v(stb_vorbis_open_memory(
+      reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), &code, nullptr));
+  if (!v) {
+    error = VorbisError(code);
+    return false;
+  }
+  stb_vorbis_info info = stb_vorbis_get_info(v.get());
+  if (info.channels < 1 || info.channels > 2) {
+    error = "unsupported channel count " + std::to_string(info.channels);
+    return false;
+  }
+  if (info.sample_rate == 0 || info.sample_rate > unsigned(INT_MAX)) {
+    error = "bad sample rate " + std::to_string(info.sample_rate);
+    return false;
+  }
+  std::vector<int16_t> samples;
+  constexpr int Block = 8192;  // more than one Vorbis packet can give
+  std::vector<short> buffer(size_t(Block) * size_t(info.channels));
+  for (;;) {
+    int frames = stb_vorbis_get_frame_short_interleaved(v.get(), info.channels, buffer.data(),
+                                                        int(buffer.size()));
+    if (frames <= 0) break;
+    samples.insert(samples.end(), buffer.begin(),
+                   buffer.begin() + std::ptrdiff_t(frames) * info.channels);
+    if (samples.size() / size_t(info.channels) > MaxFrames) {
+      error = "longer than " + std::to_string(MaxFrames / 48000 / 60) + " minutes";
+      return false;
+    }
+  }
+  if (int e = stb_vorbis_get_error(v.get()); e != VORBIS__no_error) {
+    error = VorbisError(e);
+    return false;
+  }
+  out.channels = info.channels;
+  out.sampleRate = int(info.sample_rate);
+  out.samples = std::move(samples);
+  return true;
+}
+
+}  // namespace eng
