@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 
 #include "engine/log/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/folders.h"
-#include "src/config/file_tags.h"
+#include "src/config/cache_refresh.h"
 #include "src/core/g.h"
 
 namespace fs = std::filesystem;
@@ -15,79 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* FileListName = "file_list.json";
-// Files stored from the server are written back indented by three spaces.
-constexpr int StoredIndent = 3;
-
-// The data folder's copy of a listed file, as bytes.
-struct Copy {
-  bool exists = false;
-  std::string bytes;
-};
-
-Copy ReadCopy(const std::string& name) {
-  Copy c;
-  std::string error;
-  c.exists = eng::ReadWholeFile(FilesTool::GetDataPath(name), c.bytes, error);
-  return c;
-}
-
-// The server's word on one file: the copy is current, or the text to store and its JSON.
-struct Answer {
-  bool unchanged = false;
-  std::string stored;
-  eng::Json json;
-  std::string etag;
-};
-
-// Asks for `name`, with the copy's tag when the copy is still what the refresh stored; a
-// body is read once, to check it is JSON and to make the text the game stores.
-std::optional<Answer> Ask(const FilesTool::Fetch& fetch, const std::string& prefix,
-                          const std::string& name, const Copy& copy, const FileTags& tags) {
-  std::string tag = copy.exists ? tags.TagFor(name, copy.bytes) : std::string();
-  std::optional<FilesTool::Received> got = fetch(prefix, name, tag);
-  if (!got) return std::nullopt;
-  if (got->notModified) {
-    if (!tag.empty()) return Answer{true, {}, {}, {}};
-    eng::log::Error("DownloadNewCache> the server said '" + name +
-                    "' is unchanged though no copy was named; kept the local one");
-    return std::nullopt;
-  }
-  std::string error;
-  std::optional<eng::Json> json = eng::TryParseJson(got->body, error);
-  if (!json) {
-    eng::log::Error("DownloadNewCache> '" + name + "' from the server cannot be read: " + error +
-                    "; kept the local one");
-    return std::nullopt;
-  }
-  Answer a{false, {}, std::move(*json), std::move(got->etag)};
-  try {
-    a.stored = a.json.dump(StoredIndent);
-  } catch (const eng::Json::exception& e) {
-    eng::log::Error("DownloadNewCache> '" + name +
-                    "' from the server cannot be stored: " + e.what() + "; kept the local one");
-    return std::nullopt;
-  }
-  return a;
-}
-
-// A changed answer replaces the copy (unsynced: the folders are synced once, at the end of
-// the refresh); a copy that already holds the same text is left alone. Either way the
-// record learns the tag of what the copy now holds.
-bool Store(const std::string& name, const Copy& copy, const Answer& a, FileTags& tags,
-           std::set<std::string>& folders) {
-  if (a.unchanged) return true;
-  if (!copy.exists || copy.bytes != a.stored) {
-    std::string path = FilesTool::GetDataPath(name), error;
-    if (!eng::ReplaceFileUnsynced(path, a.stored, error)) {
-      eng::log::Warn("FileTool.SaveFile> " + error);
-      tags.Forget(name);
-      return false;
-    }
-    folders.insert(fs::path(path).parent_path().string());
-  }
-  tags.Set(name, a.etag, a.stored);
-  return true;
-}
 
 }  // namespace
 
@@ -253,54 +179,11 @@ void FilesTool::PrepareDataFolder() {
 
 void FilesTool::DownloadNewCache(const std::string& getPrefixAPPVER, const Fetch& fetch,
                                  const Progress& progress) {
-  FileTags tags = FileTags::Load(getPrefixAPPVER);
-  Copy listCopy = ReadCopy(FileListName);
-  std::optional<Answer> listAnswer = Ask(fetch, getPrefixAPPVER, FileListName, listCopy, tags);
-  std::string error;
-  if (listAnswer && listAnswer->unchanged) {
-    // The copy is the list the last refresh stored: read it, or ask for the list whole.
-    if (std::optional<eng::Json> local = eng::TryParseJson(listCopy.bytes, error))
-      listAnswer->json = std::move(*local);
-    else
-      listAnswer = Ask(fetch, getPrefixAPPVER, FileListName, listCopy = Copy{}, tags);
-  }
-  if (!listAnswer) return;
-  const eng::Json& list = listAnswer->json;
-  // A list that is not a list would leave the cache unusable; keep the local one.
-  if (!list.is_array()) {
-    eng::log::Error(
-        "DownloadNewCache> the server's file_list.json is not an array; kept the local list");
-    return;
-  }
-  std::set<std::string> touchedFolders;
-  Store(FileListName, listCopy, *listAnswer, tags, touchedFolders);
-  int total = static_cast<int>(list.size());
-  int done = 0;
-  if (progress) progress(done, total);
-  for (const eng::Json& entry : list) {
-    ++done;
-    std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
-    if (!IsSafeName(name) || name == FileTags::FileName) {
-      eng::log::Warn("DownloadNewCache> skipped unsafe name '" +
-                     (entry.is_string() ? name : entry.dump()) + "'");
-      if (progress) progress(done, total);
-      continue;
-    }
-    DirTest(name);
-    Copy copy = ReadCopy(name);
-    std::optional<Answer> answer = Ask(fetch, getPrefixAPPVER, name, copy, tags);
-    bool stored = answer && Store(name, copy, *answer, tags, touchedFolders);
-    // The new list may name a file the data folder never had (a first run whose download
-    // broke off): fill the gap from the package rather than leave it missing.
-    if (!stored && !copy.exists) {
-      std::error_code ec;
-      if (fs::is_regular_file(GetApkPath(name), ec)) CopyFileFromAPK(name);
-    }
-    if (progress) progress(done, total);
-  }
-  if (tags.changed() && tags.Save())
-    touchedFolders.insert(fs::path(GetDataPath(FileTags::FileName)).parent_path().string());
-  for (const std::string& folder : touchedFolders) eng::SyncFolder(folder);
+  // The asynchronous steps with a fetch that answers at once: they all run before this returns.
+  auto now = [&fetch](const std::string& prefix, const std::string& name, const std::string& tag,
+                      const CacheRefresh::Done& done) { done(fetch(prefix, name, tag)); };
+  auto refresh = CacheRefresh::Start(getPrefixAPPVER, now, progress, nullptr);
+  (void)refresh;
 }
 
 void FilesTool::Awake() {

@@ -73,6 +73,7 @@ public:
   void Awake() override;
 
 private:
+  friend class CacheRefresh;
   // The safe names of a file list.
   static std::vector<std::string> ListedNames(const eng::Json& list);
   static bool CopyFileFromAPK(const std::string& fname);

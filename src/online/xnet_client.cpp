@@ -59,6 +59,17 @@ std::optional<eng::Json> FetchJson(const std::string& prefix, const std::string&
   return r ? eng::TryParseJson(r->body, error) : std::nullopt;
 }
 
+// The refresh's view of a file's answer.
+FilesTool::Received Received(eng::http::Response r) {
+  auto etag = r.headers.find("etag");
+  return FilesTool::Received{r.status == 304, std::move(r.body),
+                             etag == r.headers.end() ? std::string() : etag->second};
+}
+
+void LogFileError(const std::string& fname, const std::string& error) {
+  eng::log::Error("XNetClient.GET_FILE [ " + fname + " ]. " + error);
+}
+
 }  // namespace
 
 std::optional<std::string> XNetClient::BuildEnvelope(const std::string& cmd,
@@ -157,10 +168,32 @@ std::optional<FilesTool::Received> XNetClient::FetchFile(const std::string& pref
   if (!tag.empty()) headers.push_back("If-None-Match: " + tag);
   std::optional<eng::http::Response> r = FetchAnswer(prefix, fname, headers, error);
   if (!r) {
-    eng::log::Error("XNetClient.GET_FILE [ " + fname + " ]. " + error);
+    LogFileError(fname, error);
     return std::nullopt;
   }
-  auto etag = r->headers.find("etag");
-  return FilesTool::Received{r->status == 304, std::move(r->body),
-                             etag == r->headers.end() ? std::string() : etag->second};
+  return Received(std::move(*r));
+}
+
+void XNetClient::FetchFileAsync(const std::string& prefix, const std::string& fname,
+                                const std::string& tag, CacheRefresh::Done done) {
+  std::string error;
+  std::string address = eng::http::ResolveFirst(ServerSettings::host, error);
+  if (address.empty()) {
+    LogFileError(fname, error);
+    return done(std::nullopt);
+  }
+  std::string url = FileUrl(address, prefix, fname);
+  std::vector<std::string> headers;
+  if (!tag.empty()) headers.push_back("If-None-Match: " + tag);
+  auto answered = [done, fname, url](const eng::http::Response& r) {
+    if (!r.ok) {
+      LogFileError(fname, r.error + " (" + url + ")");
+      return done(std::nullopt);
+    }
+    done(Received(eng::http::Response(r)));
+  };
+  if (!eng::http::GetAsync(url, answered, error, headers)) {
+    LogFileError(fname, error + " (" + url + ")");
+    done(std::nullopt);
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/json/json.h"
+#include "src/config/cache_refresh.h"
 #include "src/config/files_tool.h"
 
 using JsonHandler = std::function<void(const eng::Json&)>;
@@ -44,6 +45,10 @@ public:
   static std::optional<FilesTool::Received> FetchFile(const std::string& prefix,
                                                       const std::string& fname,
                                                       const std::string& tag);
+  // The same without blocking, for the start-up's CacheRefresh: `done` gets the answer from
+  // a later Pump, or at once when the request could not start.
+  static void FetchFileAsync(const std::string& prefix, const std::string& fname,
+                             const std::string& tag, CacheRefresh::Done done);
 
   // {"cmd":..,"param":..,"uid":..,"app_ver":..} as compact text; none when a string in
   // `param` is not UTF-8.

@@ -1,10 +1,7 @@
 #include "src/scenes/loader_scene.h"
 
 #include <algorithm>
-#include <chrono>
-#include <optional>
 
-#include "engine/core/engine.h"
 #include "engine/object/scene.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -37,8 +34,6 @@ inline constexpr glm::vec2 BarSize{720, 48};
 inline constexpr float BarInset = 6;
 // The fill is never narrower than its sprite's two rounded ends (20 units each).
 inline constexpr float MinFill = (2 * BarInset + 40) / BarSize.x;
-// The shortest time between two frames drawn during the refresh.
-inline constexpr std::chrono::milliseconds InterimFrameGap{16};
 }  // namespace LoaderScene
 
 namespace {
@@ -105,19 +100,12 @@ void BuildLoaderScene(eng::Scene& scene) {
 
   auto& core = scene.CreateObject("SysCore").AddComponent<SysCore>();
   eng::Ref<eng::ui::RectTransform> fillRef(fillRect);
-  // The refresh blocks the frame, so its steps draw interim frames of their own, at most one
-  // a display frame however fast the files come.
-  using WallClock = std::chrono::steady_clock;
-  core.onProgress = [fillRef, drawn = std::optional<WallClock::time_point>()](int done,
-                                                                              int total) mutable {
+  // The refresh runs between frames, a file at a time, so the bar is drawn as it moves.
+  core.onProgress = [fillRef](int done, int total) {
     if (auto* rect = fillRef.Get()) {
       float p = total > 0 ? std::clamp(float(done) / float(total), 0.0f, 1.0f) : 1;
       rect->anchorMax.x = std::max(p, MinFill);
       if (auto* img = rect->sceneObject().GetComponent<eng::ui::Image>()) img->SetEnabled(p > 0);
     }
-    WallClock::time_point now = WallClock::now();
-    if (!eng::Engine::HasCurrent() || (drawn && now - *drawn < InterimFrameGap)) return;
-    drawn = now;
-    eng::Engine::Current().RunInterimFrame();
   };
 }

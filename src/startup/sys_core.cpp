@@ -10,6 +10,7 @@
 #include "engine/object/scene.h"
 #include "engine/object/scene_object.h"
 #include "engine/platform/settings_store.h"
+#include "src/config/cache_refresh.h"
 #include "src/config/conf_db.h"
 #include "src/config/files_tool.h"
 #include "src/core/g.h"
@@ -90,12 +91,34 @@ void SysCore::Install() {
 void SysCore::Init() {
   eng::log::Info("NetCore> Start server data sync...");
   FilesTool::PrepareDataFolder();
-  try {
-    FilesTool::DownloadNewCache(std::to_string(GSV::APP_VER), XNetClient::FetchFile, onProgress);
-  } catch (const std::exception& e) {
+  // The answers come from the frames' network step; a step that throws ends the refresh
+  // there, and start-up goes on with the files as they are.
+  auto failed = [this](const std::exception& e) {
     eng::log::Error("DownloadNewCache>" + ErrorText(e));
+    AfterRefresh();
+  };
+  auto fetch = [this, failed](const std::string& prefix, const std::string& name,
+                              const std::string& tag, CacheRefresh::Done done) {
+    XNetClient::FetchFileAsync(prefix, name, tag,
+                               [failed, done](std::optional<FilesTool::Received> got) {
+                                 try {
+                                   done(std::move(got));
+                                 } catch (const std::exception& e) {
+                                   failed(e);
+                                 }
+                               });
+  };
+  try {
+    refresh_ = CacheRefresh::Start(std::to_string(GSV::APP_VER), fetch, onProgress,
+                                   [this] { AfterRefresh(); });
+  } catch (const std::exception& e) {
+    failed(e);
   }
+}
 
+void SysCore::AfterRefresh() {
+  if (refreshed_) return;
+  refreshed_ = true;
   try {
     Install();
   } catch (const std::exception& e) {

@@ -4,8 +4,11 @@
 // on the first run, loads the configuration and the record, counts the run and opens the
 // menu. Its frame-rate setting is shared by the round and the editor as well.
 #include <functional>
+#include <memory>
 
 #include "engine/object/component.h"
+
+class CacheRefresh;
 
 class SysCore : public eng::Component {
 public:
@@ -32,8 +35,15 @@ public:
   void Awake() override;
   void Start() override;
 
+  // True once the file refresh has ended and the rest of start-up has run.
+  bool refreshed() const { return refreshed_; }
+
 private:
-  // The part after the sign-in hooks: refresh, first run, load, count, menu.
+  // The part after the sign-in hooks: the refresh, which goes on between frames, then
+  // AfterRefresh: first run, load, count, menu.
   void Init();
+  void AfterRefresh();
   bool duplicate_ = false;
+  bool refreshed_ = false;
+  std::shared_ptr<CacheRefresh> refresh_;
 };

@@ -1,5 +1,5 @@
-// The loader's splash during the start-up refresh, which blocks the frame: its bar is drawn
-// filling file by file, and the window's events keep being read.
+// The loader's splash during the start-up refresh, which runs between the frames: its bar is
+// drawn filling file by file, and the frames (events read, drawn) never wait for a file.
 #include "src/scenes/loader_scene.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -86,11 +87,16 @@ struct LoaderSceneTest : EngineTest {
         return testsupport::HttpReply{200, body};
       });
   }
-  // The start-up in three game frames, the refresh inside them.
-  void Launch() {
+  void Boot() {
     engine().Boot("a_loader");
     bar->fill = scene().Find("Fill")->GetComponent<eng::ui::Image>()->color;
-    Frames(3);
+  }
+  // The start-up: frames until the menu is up (at most 10 s of them).
+  void Launch() {
+    Boot();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine().scenes().activeName() != "a_start" && std::chrono::steady_clock::now() < until)
+      Frames(1);
     ASSERT_EQ(engine().scenes().activeName(), "a_start");
   }
 };
@@ -100,11 +106,11 @@ struct LoaderSceneTest : EngineTest {
 TEST_F(LoaderSceneTest, ASlowRefreshShowsTheBarFillingFileByFile) {
   ServeShipped(std::chrono::milliseconds(30));
   Launch();
-  // One frame for each step of the refresh (the files come slower than the frame rate), on
-  // top of the game's own frames, each with the window's events read and presented.
+  // The files come slower than the frames: every step of the refresh is drawn, each frame
+  // with the window's events read and presented.
   EXPECT_GE(int(bar->widths.size()), listed + 1);
-  EXPECT_GE(events->reads, 3 + listed + 1);
-  EXPECT_GE(presented, 3 + listed + 1);
+  EXPECT_GE(events->reads, listed + 1);
+  EXPECT_GE(presented, listed + 1);
   EXPECT_EQ(bar->widths.front(), 0);
   int grew = 0;
   for (size_t i = 1; i < bar->widths.size(); ++i) {
@@ -114,13 +120,39 @@ TEST_F(LoaderSceneTest, ASlowRefreshShowsTheBarFillingFileByFile) {
   EXPECT_EQ(grew, listed);
 }
 
-TEST_F(LoaderSceneTest, AFastRefreshDrawsAtMostOneFrameADisplayFrame) {
+TEST_F(LoaderSceneTest, AFileTheServerHoldsBackDoesNotHoldTheFrames) {
   ServeShipped(std::chrono::milliseconds(0));
-  auto start = std::chrono::steady_clock::now();
-  Launch();
-  double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  const int interim = events->reads - 3;
-  EXPECT_GE(interim, 1);
-  EXPECT_LE(interim, int(ms / 16) + 1) << "in " << ms << " ms";
+  // Let go at the end of the test whatever happens, so the server's thread can stop.
+  struct Release {
+    std::promise<void> promise;
+    bool given = false;
+    void Give() {
+      if (!given) promise.set_value();
+      given = true;
+    }
+    ~Release() { Give(); }
+  } release;
+  std::shared_future<void> released = release.promise.get_future().share();
+  const std::string held = eng::Json::parse(ReadShipped("file_list.json"))[1].get<std::string>();
+  server.Handle("/550/" + held, [released, body = ReadShipped(held)](const auto&) {
+    released.wait();
+    return testsupport::HttpReply{200, body};
+  });
+  Boot();
+  // The frames go on while the file is awaited; the splash stays, its bar where it got to.
+  Frames(100);
+  EXPECT_EQ(engine().scenes().activeName(), "a_loader");
+  EXPECT_GE(events->reads, 100);
+  EXPECT_GE(presented, 100);
+  ASSERT_FALSE(bar->widths.empty());
+  float stuck = bar->widths.back();
+  EXPECT_GT(stuck, 0);
+  Frames(20);
+  EXPECT_EQ(bar->widths.back(), stuck);
+  release.Give();
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (engine().scenes().activeName() != "a_start" && std::chrono::steady_clock::now() < until)
+    Frames(1);
+  EXPECT_EQ(engine().scenes().activeName(), "a_start");
+  EXPECT_EQ(log->Count(eng::log::Level::Error, ""), 0);
 }

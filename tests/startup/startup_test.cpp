@@ -2,16 +2,20 @@
 // later runs, a second visit of the loader, a broken save.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
 #include "engine/audio/audio_system.h"
 #include "engine/json/json.h"
 #include "engine/platform/folders.h"
+#include "engine/platform/http.h"
 #include "engine/platform/http/http_system.h"
 #include "engine/platform/settings_store.h"
+#include "engine/ui/rect_transform.h"
 #include "src/config/conf_db.h"
 #include "src/config/locale.h"
 #include "src/core/scene_loader.h"
@@ -40,11 +44,23 @@ struct StartupTest : EngineTest {
   }
   ~StartupTest() override { testsupport::ResetGameStatics(); }
 
-  // One process start: fresh statics, the loader, a few frames.
+  // One process start: fresh statics, the loader, its frames.
   void Launch() {
     testsupport::ResetGameStatics();
     engine().Boot("a_loader");
-    Frames(3);
+    RunStartup();
+  }
+  // The refresh goes on between frames: frames until its downloads are over (at most 10 s
+  // of them), then a few more for the scene change. `onFrame` runs after each.
+  void RunStartup(const std::function<void()>& onFrame = nullptr) {
+    auto frame = [&] {
+      Frames(1);
+      if (onFrame) onFrame();
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (eng::http::PendingCount() > 0 && std::chrono::steady_clock::now() < until) frame();
+    for (int i = 0; i < 3; ++i) frame();
   }
   eng::Json Save() const { return eng::Json::parse(folders.data.Read("save_file.json")); }
   std::string Active() { return engine().scenes().activeName(); }
@@ -101,19 +117,34 @@ TEST_F(StartupTest, FirstRunWithAServerTakesItsFilesAndCopiesNothing) {
   // The splash's bar moves with every file of the refresh.
   auto* core = scene().FindFirst<SysCore>();
   ASSERT_NE(core, nullptr);
-  // One step per listed file, counted from the list the server hands out.
+  // One step per listed file, counted from the list the server hands out, each in a frame of
+  // its own: the frames go on while the files come, and the bar's fill is drawn wider each time.
   const int listed = int(eng::Json::parse(ReadShipped("file_list.json")).size());
+  auto* fill = scene().Find("Fill");
+  ASSERT_NE(fill, nullptr);
+  auto* fillRect = fill->GetComponent<eng::ui::RectTransform>();
   std::vector<int> steps;
+  std::vector<int> stepFrames;
+  std::vector<float> widths;
+  int frame = 0;
   auto bar = core->onProgress;
   core->onProgress = [&](int done, int total) {
     steps.push_back(done);
+    stepFrames.push_back(frame);
     EXPECT_EQ(total, listed);
     bar(done, total);
+    widths.push_back(fillRect->anchorMax.x);
   };
-  Frames(3);
+  RunStartup([&] { ++frame; });
   std::vector<int> expected(listed + 1);
   for (int i = 0; i <= listed; ++i) expected[i] = i;
   EXPECT_EQ(steps, expected);
+  for (size_t i = 1; i < stepFrames.size(); ++i) {
+    EXPECT_GT(stepFrames[i], stepFrames[i - 1]) << "file " << i;
+    EXPECT_GE(widths[i], widths[i - 1]) << "file " << i;
+  }
+  ASSERT_FALSE(widths.empty());
+  EXPECT_FLOAT_EQ(widths.back(), 1.0f);
   EXPECT_EQ(Active(), "a_start");
   EXPECT_EQ(log->Count("NetCore> First run"), 1);
   EXPECT_EQ(log->Count("LoadDLLFiles>"), 0);

@@ -14,6 +14,7 @@
 #include "engine/json/json.h"
 #include "engine/object/scene.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/http/http_system.h"
 #include "engine/platform/uri_opener.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
@@ -49,6 +50,8 @@ protected:
 
   MenuTest() {
     Fresh();
+    // Start-up's refresh is answered by the frames' network step, as in the program.
+    engine().AddSystem<eng::HttpSystem>();
     eng::ui::Install(engine());
     engine().AddSystem<eng::PhysicsWorld>();
     engine().AddSystem<eng::TweenSystem>();

@@ -6,6 +6,7 @@
 // (the lost one's run from the record's next write).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,6 +138,9 @@ protected:
 
 TEST_P(WholeLoop, LoaderMenuAWonRoundMenuALostRoundMenuWithBothInTheSave) {
   engine().Boot(SceneNames::Loader);
+  // The refresh goes on between frames, as fast as the server answers (at most 10 s).
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Active() != SceneNames::Start && std::chrono::steady_clock::now() < until) Frames(1);
   Frames(SettleFrames);
   ASSERT_EQ(Active(), SceneNames::Start);
   ASSERT_NE(Menu(), nullptr);
