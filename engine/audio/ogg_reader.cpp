@@ -1,5 +1,6 @@
 #include "engine/audio/ogg_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <memory>
@@ -55,8 +56,12 @@ bool CheckPages(const std::string& b, std::string& error) {
   uint8_t flags = 0;
   size_t at = 0;
   while (at < b.size()) {
-    if (b.size() - at < PageHeader || b.compare(at, 4, "OggS") != 0) {
+    if (b.compare(at, 4, "OggS", std::min<size_t>(4, b.size() - at)) != 0) {
       error = at == 0 ? "not an Ogg file" : "damaged page at byte " + std::to_string(at);
+      return false;
+    }
+    if (b.size() - at < PageHeader) {
+      error = "the file is cut short";
       return false;
     }
     size_t segments = uint8_t(b[at + 26]);
@@ -68,6 +73,10 @@ bool CheckPages(const std::string& b, std::string& error) {
     for (size_t i = 0; i < segments; ++i) size += uint8_t(b[at + PageHeader + i]);
     if (b.size() - at < size) {
       error = "the file is cut short";
+      return false;
+    }
+    if (flags & EndsStream) {
+      error = "more than one stream";
       return false;
     }
     flags = uint8_t(b[at + 5]);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/object/scene.h"
+#include "engine/platform/folders.h"
+#include "src/gameplay/sound_manager.h"
+#include "src/scenes/winner_scene.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -224,6 +228,25 @@ TEST(AudioClip, EverySoundTheGameNamesIsPackaged) {
   ASSERT_NE(music, nullptr);
   EXPECT_GE(music->length(), 6);
   EXPECT_LE(music->length(), 16);
+}
+
+// The round's whole table and the celebration's fanfare and music load from the package's Ogg
+// files, and no WAV is left there to ship.
+TEST(AudioClip, TheRoundsSoundTableLoadsFromOggFiles) {
+  AudioClip::ClearCache();
+  size_t count = 0;
+  const SoundManager::Entry* table = SoundManager::Table(count);
+  ASSERT_GT(count, 0u);
+  std::vector<std::string> names{WinnerScene::FanfareClip, WinnerScene::MusicClip};
+  for (size_t i = 0; i < count; ++i) names.push_back(table[i].resource);
+  for (const std::string& n : names) {
+    auto clip = AudioClip::Load(n);
+    ASSERT_NE(clip, nullptr) << n;
+    EXPECT_GT(clip->frames(), 0u) << n;
+  }
+  namespace fs = std::filesystem;
+  for (const auto& e : fs::recursive_directory_iterator(Folders::PackageDir() + "sounds"))
+    EXPECT_NE(e.path().extension(), ".wav") << e.path();
 }
 
 }  // namespace
