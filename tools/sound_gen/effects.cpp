@@ -43,8 +43,9 @@ constexpr float EffectRms = 0.28f;
 // The crash: louder than every other effect of the round in peak and in RMS, still unclipped.
 constexpr float CrashPeak = 0.95f;
 
-Buffer Done(Buffer b, float peak = 0.8f) {
+Buffer Done(Buffer b, float peak = 0.8f, bool leadIn = true) {
   Finish(b, peak, false);
+  if (leadIn) LeadIn(b);
   float rms = LoudestRms(b);
   if (rms > EffectRms)
     for (float& v : b.s) v *= EffectRms / rms;
@@ -75,6 +76,7 @@ Buffer Impact() {
   AddNoise(b, 0.02f, 0.12f, 0.3f, 8000, 3000, {0.001f, 0.03f, 0.3f, 0.05f}, 29);
   Saturate(b, 2.0f);
   Finish(b, CrashPeak, false);
+  LeadIn(b);
   return b;
 }
 
@@ -225,7 +227,7 @@ Buffer Motor(float seconds, float f0, float f1, bool steady) {
   sub.wave = Wave::Triangle;
   sub.gain = 0.3f;
   Add(b, sub);
-  return Done(b, 0.6f);
+  return Done(b, 0.6f, !steady);
 }
 
 Buffer Crash() {

@@ -152,10 +152,9 @@ void Finish(Buffer& b, float peak, bool loopable) {
     b.s[i] *= g;
     b.s[b.s.size() - 1 - i] *= g;
   }
-  // Vorbis smears a sharp start back in time, up to a short block: 3 ms of silence before
-  // it keep the file's first sample at zero, where the sound starts without a click.
-  b.s.insert(b.s.begin(), size_t(Rate * 0.003f), 0.0f);
 }
+
+void LeadIn(Buffer& b) { b.s.insert(b.s.begin(), size_t(Rate * 0.003f), 0.0f); }
 
 float LoudestRms(const Buffer& b, float window) {
   size_t w = std::clamp(size_t(window * Rate), size_t(1), std::max(b.s.size(), size_t(1)));

@@ -46,10 +46,13 @@ void AddNoise(Buffer& b, float start, float length, float gain, float c0, float 
 // A kick drum: a sine falling quickly in pitch.
 void AddKick(Buffer& b, float start, float gain);
 void AddHat(Buffer& b, float start, float gain, uint32_t seed);
-// Takes off any DC, scales the peak to `peak` and fades the very ends so nothing clicks (a
-// one-shot also gets 3 ms of silence in front). A loop is not faded: it is written to meet
-// itself.
+// Takes off any DC, scales the peak to `peak` and fades the very ends so nothing clicks.
+// A loop is not faded: it is written to meet itself.
 void Finish(Buffer& b, float peak, bool loopable);
+// 3 ms of silence in front of a one-shot. Vorbis smears a sharp start back in time, up to a
+// short block: in silence the file's first sample stays at zero, so the sound starts without
+// a click. Not for a hum that repeats, where it would be a gap.
+void LeadIn(Buffer& b);
 // The RMS of the loudest `window` seconds: how loud the sound is heard, whatever its length.
 float LoudestRms(const Buffer& b, float window = 0.1f);
 // Soft clipping: drive > 1 packs more loudness under the same peak.
