@@ -23,12 +23,18 @@ std::unique_ptr<Client> Install(std::unique_ptr<Client> client) {
   return client;
 }
 
+#ifndef __EMSCRIPTEN__
 Response Get(const std::string& url, const std::vector<std::string>& headers) {
   if (Client* c = Slot().get()) return c->Get(url, headers, gTimeouts);
   Response r;
   r.error = NoClient;
   return r;
 }
+
+void CloseBlockingConnection() {
+  if (Client* c = Slot().get()) c->CloseBlockingConnection();
+}
+#endif
 
 bool GetAsync(const std::string& url, Callback done, std::string& error,
               const std::vector<std::string>& headers) {
@@ -53,6 +59,11 @@ void Pump() {
 size_t PendingCount() { return Slot() ? Slot()->PendingCount() : 0; }
 
 std::string ResolveFirst(const std::string& host, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // The browser resolves the name itself; emscripten's own lookup makes up an address.
+  if (host.empty()) error = "no server host";
+  return host;
+#else
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -74,6 +85,7 @@ std::string ResolveFirst(const std::string& host, std::string& error) {
   freeaddrinfo(res);
   if (out.empty()) error = "no usable address for host '" + host + "'";
   return out;
+#endif
 }
 
 std::string UrlHost(const std::string& address) {
@@ -82,10 +94,6 @@ std::string UrlHost(const std::string& address) {
 }
 
 void SetTimeouts(long connectMs, long totalMs) { gTimeouts = {connectMs, totalMs}; }
-
-void CloseBlockingConnection() {
-  if (Client* c = Slot().get()) c->CloseBlockingConnection();
-}
 
 long ConnectionsOpened() { return Slot() ? Slot()->ConnectionsOpened() : 0; }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Plain HTTP GET and POST, main thread only: a blocking download, and asynchronous downloads
-// whose callbacks run from Pump (HttpSystem calls it once per frame). The transport is a
+// Plain HTTP GET and POST, main thread only: asynchronous downloads whose callbacks run from
+// Pump (HttpSystem calls it once per frame), and natively a blocking download too (the
+// browser's build has none: nothing may hold its page). The transport is a
 // Client the program installs (libcurl's, engine/platform/http); until then every request
 // fails at once and says so. Defaults: connect time-out 3 s, whole request 10 s, so a game
 // without a network never hangs.
@@ -34,22 +35,28 @@ struct Timeouts {
 class Client {
 public:
   virtual ~Client() = default;
+#ifndef __EMSCRIPTEN__
   virtual Response Get(const std::string& url, const std::vector<std::string>& headers,
                        const Timeouts& timeouts) = 0;
+  virtual void CloseBlockingConnection() = 0;
+#endif
   virtual bool Start(const std::string& url, const std::string* postBody, Callback done,
                      std::string& error, const std::vector<std::string>& headers,
                      const Timeouts& timeouts) = 0;
   virtual void Pump() = 0;
   virtual size_t PendingCount() const = 0;
-  virtual void CloseBlockingConnection() = 0;
   virtual long ConnectionsOpened() const = 0;
 };
 
 // Installs the transport (null: none) and hands back the one it replaces.
 std::unique_ptr<Client> Install(std::unique_ptr<Client> client);
 
+#ifndef __EMSCRIPTEN__
 // `headers` are extra request lines such as "If-None-Match: x".
 Response Get(const std::string& url, const std::vector<std::string>& headers = {});
+// Closes the blocking requests' kept-alive connection (a fresh process has none).
+void CloseBlockingConnection();
+#endif
 // Starts the download; false (and `error`) when it could not be started, and then `done`
 // is never called. `headers` are extra request lines such as "Authorization: Bearer x".
 bool GetAsync(const std::string& url, Callback done, std::string& error,
@@ -62,14 +69,12 @@ void Pump();
 size_t PendingCount();
 
 // The first address of `host` in text form, looked up now (blocking); empty and `error`
-// set when the lookup fails.
+// set when the lookup fails. In the browser the host itself: the browser looks it up.
 std::string ResolveFirst(const std::string& host, std::string& error);
 // The address as it goes into a URL: IPv6 in brackets.
 std::string UrlHost(const std::string& address);
 
 void SetTimeouts(long connectMs, long totalMs);
-// Closes the blocking requests' kept-alive connection (a fresh process has none).
-void CloseBlockingConnection();
 // New TCP connections opened by this process's requests so far.
 long ConnectionsOpened();
 

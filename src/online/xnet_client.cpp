@@ -37,7 +37,8 @@ std::optional<CommandRequest> MakeCommandRequest(const std::string& cmd, const e
   return request;
 }
 
-// The file's answer, or none and `error`.
+#ifndef __EMSCRIPTEN__
+// The file's answer, or none and `error`; blocking.
 std::optional<eng::http::Response> FetchAnswer(const std::string& prefix, const std::string& fname,
                                                const std::vector<std::string>& headers,
                                                std::string& error) {
@@ -51,13 +52,7 @@ std::optional<eng::http::Response> FetchAnswer(const std::string& prefix, const 
   }
   return r;
 }
-
-// The file's JSON, or none and `error`.
-std::optional<eng::Json> FetchJson(const std::string& prefix, const std::string& fname,
-                                   std::string& error) {
-  std::optional<eng::http::Response> r = FetchAnswer(prefix, fname, {}, error);
-  return r ? eng::TryParseJson(r->body, error) : std::nullopt;
-}
+#endif
 
 // The refresh's view of a file's answer.
 FilesTool::Received Received(eng::http::Response r) {
@@ -149,17 +144,30 @@ void XNetClient::Send(CMsg msg) {
 
 void XNetClient::GET_FILE(const std::string& prefix, const std::string& fname,
                           JsonHandler onSuccess, ErrorHandler onFailure) {
-  auto line = [&fname](std::string_view error) {
+  auto line = [fname](std::string_view error) {
     return "XNetClient.GET_FILE [ " + fname + " ]. " + std::string(error);
   };
+  auto handle = [line, onSuccess, onFailure](const std::optional<eng::Json>& root,
+                                             const std::string& error) {
+    if (!root) eng::log::Error(line(error));
+    // A handler that throws counts as a failure too.
+    bool handled = root && (!onSuccess || eng::SafeCallLine(line, [&] { onSuccess(*root); }));
+    if (!handled && onFailure) eng::SafeCallLine(line, onFailure);
+  };
   std::string error;
-  std::optional<eng::Json> root = FetchJson(prefix, fname, error);
-  if (!root) eng::log::Error(line(error));
-  // A handler that throws counts as a failure too.
-  bool handled = root && (!onSuccess || eng::SafeCallLine(line, [&] { onSuccess(*root); }));
-  if (!handled && onFailure) eng::SafeCallLine(line, onFailure);
+  std::string address = eng::http::ResolveFirst(ServerSettings::host, error);
+  if (address.empty()) return handle(std::nullopt, error);
+  std::string url = FileUrl(address, prefix, fname);
+  auto done = [handle, url](const eng::http::Response& r) {
+    if (!r.ok) return handle(std::nullopt, r.error + " (" + url + ")");
+    std::string parseError;
+    std::optional<eng::Json> root = eng::TryParseJson(r.body, parseError);
+    handle(root, parseError);
+  };
+  if (!eng::http::GetAsync(url, done, error)) handle(std::nullopt, error + " (" + url + ")");
 }
 
+#ifndef __EMSCRIPTEN__
 std::optional<FilesTool::Received> XNetClient::FetchFile(const std::string& prefix,
                                                          const std::string& fname,
                                                          const std::string& tag) {
@@ -173,6 +181,7 @@ std::optional<FilesTool::Received> XNetClient::FetchFile(const std::string& pref
   }
   return Received(std::move(*r));
 }
+#endif
 
 void XNetClient::FetchFileAsync(const std::string& prefix, const std::string& fname,
                                 const std::string& tag, CacheRefresh::Done done) {

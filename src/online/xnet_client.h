@@ -1,6 +1,6 @@
 #pragma once
 // The game server client. POST2 sends a command and delivers its JSON answer later, on the
-// main thread; GET_FILE fetches a JSON file of a version folder and blocks. No state is
+// main thread; GET_FILE does the same for a JSON file of a version folder. No state is
 // kept between requests. Along the way every failure is an error text, logged once with the
 // command or file; the game's handlers run under SafeCall, so one that throws is logged too.
 #include <functional>
@@ -39,12 +39,14 @@ public:
   void GET_FILE(const std::string& prefix, const std::string& fname, JsonHandler onSuccess,
                 ErrorHandler onFailure) override;
 
-  // The fetch the data folder's refresh (FilesTool::DownloadNewCache) is given: the file's
+#ifndef __EMSCRIPTEN__
+  // A blocking fetch (none in the browser) for FilesTool::DownloadNewCache: the file's
   // bytes and ETag, or a 304 when `tag` (sent as If-None-Match) is current; nothing when no
   // answer came (the error logged as GET_FILE logs it). The refresh reads the bytes itself.
   static std::optional<FilesTool::Received> FetchFile(const std::string& prefix,
                                                       const std::string& fname,
                                                       const std::string& tag);
+#endif
   // The same without blocking, for the start-up's CacheRefresh: `done` gets the answer from
   // a later Pump, or at once when the request could not start.
   static void FetchFileAsync(const std::string& prefix, const std::string& fname,

@@ -113,7 +113,6 @@ TEST_F(OnlineTest, GetFileParsesLenientlyAndReportsBadAnswers) {
   int failures = 0;
   XNetClient().GET_FILE(
       "550", "ok.json", [&](const eng::Json& j) { got = j; }, [&] { ++failures; });
-  EXPECT_EQ(got["msg"], "hello");
   XNetClient().GET_FILE(
       "550", "bad.json", [&](const eng::Json&) { FAIL() << "no answer expected"; },
       [&] { ++failures; });
@@ -121,6 +120,10 @@ TEST_F(OnlineTest, GetFileParsesLenientlyAndReportsBadAnswers) {
   XNetClient().GET_FILE(
       "550", "ok.json", [](const eng::Json&) { throw std::runtime_error("handler broke"); },
       [&] { ++failures; });
+  // The answers come from the frames' network step, as the commands' do.
+  EXPECT_EQ(failures, 0);
+  PumpAll();
+  EXPECT_EQ(got["msg"], "hello");
   EXPECT_EQ(failures, 2);
   EXPECT_EQ(log->Count(eng::log::Level::Error, "XNetClient.GET_FILE [ bad.json ]. "), 1);
   EXPECT_EQ(log->Count(eng::log::Level::Error, "XNetClient.GET_FILE [ ok.json ]. handler broke"),

@@ -2,11 +2,13 @@
 
 #include <curl/curl.h>
 
-#include <cctype>
 #include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "engine/platform/http/header_line.h"
+#include "engine/platform/http/platform_client.h"
 
 namespace eng::http {
 namespace {
@@ -27,19 +29,10 @@ using Fields = std::map<std::string, std::string>;
 size_t OnHeader(char* ptr, size_t size, size_t nmemb, void* user) {
   auto& fields = *static_cast<Fields*>(user);
   std::string_view line(ptr, size * nmemb);
-  size_t colon = line.find(':');
-  if (line.substr(0, 5) == "HTTP/") {
+  if (line.substr(0, 5) == "HTTP/")
     fields.clear();
-  } else if (colon != std::string_view::npos) {
-    std::string name(line.substr(0, colon));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-      value.remove_prefix(1);
-    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
-      value.remove_suffix(1);
-    fields[name] = std::string(value);
-  }
+  else
+    AddHeaderLine(line, fields);
   return size * nmemb;
 }
 
@@ -231,5 +224,6 @@ void CurlClient::Pump() {
 }  // namespace
 
 std::unique_ptr<Client> CreateCurlClient() { return std::make_unique<CurlClient>(); }
+std::unique_ptr<Client> CreatePlatformClient() { return CreateCurlClient(); }
 
 }  // namespace eng::http
