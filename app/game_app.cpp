@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/app_names.h"
 #include "app/backends.h"
@@ -14,7 +19,9 @@
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/http.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/http/curl_client.h"
+#endif
 #include "engine/platform/sdl/sdl_services.h"
 #include "engine/random/random.h"
 #include "engine/render/render_system.h"
@@ -45,6 +52,43 @@ void SetFolders(const Options& o) {
   }
 }
 
+#ifndef __EMSCRIPTEN__
+// The frames the command line asks for (until quit when none), a screenshot of the last one
+// when asked; the exit code.
+int RunFrames(eng::Engine& engine, eng::RenderSystem& render, const Options& o,
+              std::chrono::steady_clock::time_point t0) {
+  int code = 0;
+  if (o.screenshot.empty()) {
+    engine.Run(o.frames);
+  } else {
+    // Run(0) would mean "until quit"; with --frames 1 there is nothing before the last frame.
+    if (o.frames > 1) engine.Run(o.frames - 1);
+    render.RequestScreenshot(o.screenshot);
+    engine.Run(1);
+    if (!render.lastScreenshotOk()) code = 1;
+  }
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  char line[128];
+  std::snprintf(line, sizeof line, "Engine> ran %lld frames in %.2f s, last scene %s",
+                engine.time().frameCount, secs, engine.scenes().activeName().c_str());
+  eng::log::Info(line);
+  return code;
+}
+#else
+// The page owns the loop: one frame per animation frame. The engine is kept for the life of
+// the page; main returns to the browser without ending the program.
+void RunInBrowser(std::unique_ptr<eng::Engine> engine) {
+  static std::unique_ptr<eng::Engine> running;
+  running = std::move(engine);
+  emscripten_set_main_loop(
+      [] {
+        running->RunFrame();
+        if (running->quitRequested()) emscripten_cancel_main_loop();
+      },
+      0, true);
+}
+#endif
+
 }  // namespace
 
 int RunGame(const Options& o) {
@@ -52,7 +96,9 @@ int RunGame(const Options& o) {
       o.logFile.empty() ? eng::log::DefaultLogFilePath(AppNames::Application) : o.logFile);
   if (fileSink->ok()) eng::log::AddSink(fileSink);
   SetFolders(o);
+#ifndef __EMSCRIPTEN__
   eng::http::Install(eng::http::CreateCurlClient());
+#endif
   if (o.seed) eng::Random::Seed(*o.seed);
   BroadCastMessage::SetLogFires(o.logEvents);
   if (!o.serverHost.empty()) ServerSettings::host = o.serverHost;
@@ -66,10 +112,12 @@ int RunGame(const Options& o) {
     clock = std::make_unique<eng::RealClock>();
   int code = 0;
   {
-    eng::Engine engine(std::move(clock));
+    auto running = std::make_unique<eng::Engine>(std::move(clock));
+    eng::Engine& engine = *running;
     // Every scene runs at the game's frame rate, also one opened straight from the command line.
     SysCore::SetupFrameRateGlobal();
-    eng::RenderSystem& render = AddSystems(engine, OpenBackends(o.headless), o.autoplay);
+    [[maybe_unused]] eng::RenderSystem& render =
+        AddSystems(engine, OpenBackends(o.headless), o.autoplay);
     RegisterScenes(engine);
     if (!o.stage.empty()) G::stageFileName = o.stage;
     // Opened straight into a scene (a level played from the command line): the data folder
@@ -88,22 +136,14 @@ int RunGame(const Options& o) {
       code = 2;
     } else {
       eng::log::Info("Engine> start, scene " + o.scene);
+#ifdef __EMSCRIPTEN__
+      engine.Boot(o.scene);
+      RunInBrowser(std::move(running));
+#else
       auto t0 = std::chrono::steady_clock::now();
       engine.Boot(o.scene);
-      if (o.screenshot.empty()) {
-        engine.Run(o.frames);
-      } else {
-        // Run(0) would mean "until quit"; with --frames 1 there is nothing before the last frame.
-        if (o.frames > 1) engine.Run(o.frames - 1);
-        render.RequestScreenshot(o.screenshot);
-        engine.Run(1);
-        if (!render.lastScreenshotOk()) code = 1;
-      }
-      double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      char line[128];
-      std::snprintf(line, sizeof line, "Engine> ran %lld frames in %.2f s, last scene %s",
-                    engine.time().frameCount, secs, engine.scenes().activeName().c_str());
-      eng::log::Info(line);
+      code = RunFrames(engine, render, o, t0);
+#endif
     }
   }
   eng::log::RemoveSink(fileSink);

@@ -5,7 +5,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "engine/json/float_chars.h"
 
 namespace eng::cli {
 
@@ -13,7 +16,12 @@ namespace eng::cli {
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
   if (s.empty()) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>)
+    r = eng::FromChars(s.data(), s.data() + s.size(), out);
+  else
+    r = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = r;
   return ec == std::errc() && p == s.data() + s.size();
 }
 

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/json/float_chars.h"
 #include "engine/json/json.h"
 
 namespace eng {
@@ -54,9 +55,9 @@ concept HasFields = requires(T& t, Probe& p) {
 inline Json ShortestFloat(float v) {
   if (!std::isfinite(v)) return nullptr;
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = eng::ToChars(buf, buf + sizeof buf, v);
   double d = 0;
-  std::from_chars(buf, r.ptr, d);
+  eng::FromChars(buf, r.ptr, d);
   return d;
 }
 

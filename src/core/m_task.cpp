@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "engine/json/float_chars.h"
 #include "engine/log/log.h"
 #include "engine/log/safe_call.h"
 #include "src/core/g.h"
@@ -19,7 +20,7 @@ float Delta() { return G::deltaTime(); }
 // Shortest text that reads back as the same float ("0.2").
 std::string Decimal(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = eng::ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 

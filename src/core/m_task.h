@@ -4,6 +4,7 @@
 // back once the owner is destroyed. The first step of every task runs inside the call.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/object/object.h"
 

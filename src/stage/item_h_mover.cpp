@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/json/float_chars.h"
 #include "engine/object/scene.h"
 #include "engine/object/templates.h"
 #include "engine/physics/collider.h"
@@ -27,7 +28,7 @@ void ItemHMover::Start() {
 
 std::string ItemHMover::FloorLabelText(float dir) {
   char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(dir * 0.5f)).ptr;
+  auto end = eng::ToChars(buf, buf + sizeof buf, std::fabs(dir * 0.5f)).ptr;
   std::string label(1, dir > 0 ? 'R' : 'L');
   label.append(buf, end);
   return label;

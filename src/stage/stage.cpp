@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "engine/json/float_chars.h"
 #include "engine/json/record.h"
 #include "engine/log/log.h"
 #include "src/config/conf_db.h"
@@ -120,7 +121,7 @@ void Stage::SetViewPoint(const glm::vec3& viewPos) {
 bool Stage::IsPlaceBusy(const glm::vec3& pos) const {
   if (pos.z < 0) {
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, pos.z).ptr;
+    auto end = eng::ToChars(buf, buf + sizeof buf, pos.z).ptr;
     eng::log::Warn("IsPlaceBusy> " + std::string(buf, end));
     return true;
   }

@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <cstdlib>
 
@@ -12,18 +14,23 @@
 namespace eng {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // Where there is no device, OpenAL Soft and the ALSA library it loads print their own lines on
 // standard error; our one warning says it all. A log level the user set is kept. ALSA is
 // reached the way OpenAL Soft reaches it, at run time, so the game builds and runs without it.
+// The browser's OpenAL (emscripten's, on Web Audio) has neither.
 void QuietenSoundLibraries() {
+#ifndef __EMSCRIPTEN__
   setenv("ALSOFT_LOGLEVEL", "0", 0);
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   static void* alsa = dlopen("libasound.so.2", RTLD_NOW);
   if (!alsa) return;
   if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
     set(IgnoreAlsaMessage);
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 
 namespace eng::gl {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // A GPU that hangs or is lost must not hang the game with it: past this the frame is drawn
@@ -11,13 +12,17 @@ namespace {
 constexpr GLuint64 MaxWaitNs = 1'000'000'000;
 
 }  // namespace
+#endif
 
 FrameFences::~FrameFences() {
   for (GLsync f : fences_)
     if (f) glDeleteSync(f);
 }
 
+// In the browser the page's frames bound the queue, and WebGL allows no waiting on a fence (its
+// longest client wait is 0): there the fences are left out.
 void FrameFences::BeginFrame() {
+#ifndef __EMSCRIPTEN__
   GLsync& fence = fences_[size_t(slot_)];
   if (!fence) return;
   // The flush sends the fence itself, should nothing have sent it since (no swap flushes a
@@ -31,10 +36,13 @@ void FrameFences::BeginFrame() {
   }
   glDeleteSync(fence);
   fence = nullptr;
+#endif
 }
 
 void FrameFences::EndFrame() {
+#ifndef __EMSCRIPTEN__
   fences_[size_t(slot_)] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
   slot_ = (slot_ + 1) % InFlight;
 }
 

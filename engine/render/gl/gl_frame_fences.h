@@ -3,9 +3,9 @@
 // for the fence of the frame two back. With no vsync (Mesa's offscreen driver, a window with
 // swap interval 0) nothing else ever waits for the GPU, and a driver left alone queues frame
 // after frame, and their memory, without end.
-#include <epoxy/gl.h>
-
 #include <array>
+
+#include "engine/render/gl/gl_api.h"
 
 namespace eng::gl {
 
@@ -30,7 +30,9 @@ public:
 private:
   std::array<GLsync, InFlight> fences_{};
   int slot_ = 0;
+#ifndef __EMSCRIPTEN__
   bool warned_ = false;
+#endif
 };
 
 }  // namespace eng::gl

@@ -3,8 +3,6 @@
 // overlay); read-back. A frame waits for the one two back first (FrameFences).
 #include "engine/render/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -12,6 +10,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/draw_list_2d.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_frame_fences.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/gl/gl_stream_buffer.h"
@@ -230,9 +229,9 @@ void GlRenderer::State::Purge() {
 // ---- creation ----
 
 bool GlRenderer::ContextUsable(std::string& error) {
-  if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 33) return true;
-  error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) +
-          "." + std::to_string(epoxy_gl_version() % 10);
+  if (!IsDesktopGl() || GlVersion() >= 33) return true;
+  error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(GlVersion() / 10) + "." +
+          std::to_string(GlVersion() % 10);
   return false;
 }
 
@@ -241,7 +240,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::shared_ptr<void> keepAlive) 
   r->keepAlive_ = std::move(keepAlive);
   r->s_ = std::make_unique<State>();
   State& s = *r->s_;
-  std::string prefix = ShaderPrefix(!epoxy_is_desktop_gl());
+  std::string prefix = ShaderPrefix(!IsDesktopGl());
   s.mesh.id = BuildProgram("mesh", prefix, MeshVertexSource, MeshFragmentSource);
   s.color.id = BuildProgram("color", prefix, ColorVertexSource, ColorFragmentSource);
   s.sky.id = BuildProgram("sky", prefix, SkyVertexSource, SkyFragmentSource);

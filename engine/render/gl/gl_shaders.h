@@ -1,9 +1,9 @@
 #pragma once
 // The renderer's shader programs. Sources are written to the GLSL that both OpenGL 3.3 core
 // and OpenGL ES 3.0 accept; only the first line differs (see ShaderPrefix).
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include "engine/render/gl/gl_api.h"
 
 namespace eng::gl {
 

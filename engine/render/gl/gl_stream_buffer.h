@@ -4,12 +4,11 @@
 // frame fences have seen the GPU finish with. The GL buffers are kept from frame to frame and
 // only grow, so the driver neither allocates per frame nor stalls on a buffer it still reads.
 // WebGL2 has glBufferSubData and fences, no buffer mapping: this works there as it is.
-#include <epoxy/gl.h>
-
 #include <array>
 #include <cstddef>
 #include <vector>
 
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_frame_fences.h"
 
 namespace eng::gl {
