@@ -97,8 +97,8 @@ void SysCore::Init() {
     eng::log::Error("DownloadNewCache>" + ErrorText(e));
     AfterRefresh();
   };
-  auto fetch = [this, failed](const std::string& prefix, const std::string& name,
-                              const std::string& tag, CacheRefresh::Done done) {
+  auto fetch = [failed](const std::string& prefix, const std::string& name, const std::string& tag,
+                        CacheRefresh::Done done) {
     XNetClient::FetchFileAsync(prefix, name, tag,
                                [failed, done](std::optional<FilesTool::Received> got) {
                                  try {
