@@ -7,6 +7,10 @@
 #include <cctype>
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/platform/touch_mouse.h"
@@ -124,9 +128,22 @@ std::shared_ptr<SdlWindow> SdlPlatform::OpenWindow(const Config& config, std::st
   return w;
 }
 
-SdlPlatform::SdlPlatform(std::shared_ptr<SdlWindow> window) : window_(std::move(window)) {}
+SdlPlatform::SdlPlatform(std::shared_ptr<SdlWindow> window) : window_(std::move(window)) {
+#ifdef __EMSCRIPTEN__
+  // A hidden page runs no more frames, and a phone may end it there: SDL's event for it would
+  // wait until the page came back, so the game pauses (and saves what it saves then) at once.
+  emscripten_set_visibilitychange_callback(
+      this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
+        static_cast<SdlPlatform*>(self)->OnPageVisibility(e->hidden != 0);
+        return false;
+      });
+#endif
+}
 
 SdlPlatform::~SdlPlatform() {
+#ifdef __EMSCRIPTEN__
+  emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+#endif
   for (auto& [id, j] : joysticks_) SDL_JoystickClose(static_cast<SDL_Joystick*>(j));
 }
 
@@ -184,7 +201,23 @@ bool SdlPlatform::MouseFromTouch(uint32_t pressMs) const {
   return UnmarkedMouseFromTouch && MouseFollowsTouch(pressMs, lastTouchMs_, !touchIds_.empty());
 }
 
+void SdlPlatform::OnPageVisibility(bool hidden) {
+  log::Info(hidden ? "Platform> page hidden" : "Platform> page shown");
+  pageHidden_ = hidden;
+  if (engine_) UpdatePause(*engine_);
+}
+
+void SdlPlatform::UpdatePause(Engine& engine) {
+  bool paused = !focused_ || minimized_ || pageHidden_;
+  if (paused == paused_) return;
+  paused_ = paused;
+  // A finger held when the window goes away would otherwise drag for ever.
+  if (paused) ReleaseAllFingers(engine);
+  engine.SendApplicationPause(paused);
+}
+
 void SdlPlatform::OnPlatformEvents(Engine& engine) {
+  engine_ = &engine;
   int wantInterval = engine.vSyncCount() > 0 ? 1 : 0;
   if (wantInterval != appliedSwapInterval_) {
     SDL_GL_SetSwapInterval(wantInterval);
@@ -318,13 +351,7 @@ void SdlPlatform::OnPlatformEvents(Engine& engine) {
         break;
     }
   }
-  bool paused = !focused_ || minimized_;
-  if (paused != paused_) {
-    paused_ = paused;
-    // A finger held when the window goes away would otherwise drag for ever.
-    if (paused) ReleaseAllFingers(engine);
-    engine.SendApplicationPause(paused);
-  }
+  UpdatePause(engine);
 }
 
 }  // namespace eng

@@ -49,12 +49,17 @@ private:
   int64_t TouchFinger(int64_t touch, int64_t finger, bool create);
   void ReleaseAllFingers(Engine& engine);
   bool MouseFromTouch(uint32_t pressMs) const;
+  void UpdatePause(Engine& engine);
+  void OnPageVisibility(bool hidden);
 
   std::shared_ptr<SdlWindow> window_;
   int appliedSwapInterval_ = -1;
   bool focused_ = true;
   bool minimized_ = false;
   bool paused_ = false;
+  // The browser: the page hidden, and the engine of the last frame, for pausing at once.
+  bool pageHidden_ = false;
+  Engine* engine_ = nullptr;
   bool mouseDown_ = false;
   std::optional<uint32_t> lastTouchMs_;                      // SDL's time of the last touch event
   std::map<std::pair<int64_t, int64_t>, int64_t> touchIds_;  // (device, finger) -> our finger id
