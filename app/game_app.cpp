@@ -19,9 +19,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/http.h"
-#ifndef __EMSCRIPTEN__
-#include "engine/platform/http/curl_client.h"
-#endif
+#include "engine/platform/http/platform_client.h"
 #include "engine/platform/sdl/sdl_services.h"
 #include "engine/random/random.h"
 #include "engine/render/render_system.h"
@@ -96,9 +94,8 @@ int RunGame(const Options& o) {
       o.logFile.empty() ? eng::log::DefaultLogFilePath(AppNames::Application) : o.logFile);
   if (fileSink->ok()) eng::log::AddSink(fileSink);
   SetFolders(o);
-#ifndef __EMSCRIPTEN__
-  eng::http::Install(eng::http::CreateCurlClient());
-#endif
+  // libcurl's natively, the browser's fetch in the web build.
+  eng::http::Install(eng::http::CreatePlatformClient());
   if (o.seed) eng::Random::Seed(*o.seed);
   BroadCastMessage::SetLogFires(o.logEvents);
   if (!o.serverHost.empty()) ServerSettings::host = o.serverHost;
