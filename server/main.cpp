@@ -92,8 +92,8 @@ int Serve(const srv::ServerFlags& flags) {
   srv::StoragePool storage(flags.db);
   srv::RateLimiter limiter(flags.rateBurst, flags.ratePerMinute);
   srv::CommandHandlers commands(storage, limiter, flags.uploads);
-  if (!flags.web.empty() && !std::filesystem::is_regular_file(flags.web + "/index.html")) {
-    std::fprintf(stderr, "monowheel-server> --web %s has no index.html\n", flags.web.c_str());
+  if (!flags.web.empty() && !std::filesystem::is_directory(flags.web)) {
+    std::fprintf(stderr, "monowheel-server> --web %s is not a folder\n", flags.web.c_str());
     return 1;
   }
   srv::FileServer files(flags.content, flags.web);

@@ -157,16 +157,18 @@ TEST(WebFlags, OriginsMustBeBareSchemeAndHost) {
   }
 }
 
-TEST(WebFlags, AFolderWithoutAnIndexIsRefusedAtStart) {
+TEST(WebFlags, AWebFolderThatIsNoFolderIsRefusedAtStart) {
   TempDir dir;
-  fs::create_directories(dir.path() / "empty");
-  std::string output;
-  int status = RunServerCommand(
-      {"--db", (dir.path() / "db").string(), "--content", (dir.path() / "c").string(),
-       "--command-port", "0", "--file-port", "0", "--web", (dir.path() / "empty").string()},
-      &output);
-  EXPECT_EQ(status, 1) << output;
-  EXPECT_NE(output.find("index.html"), std::string::npos) << output;
+  WriteFile(dir.path() / "page.html", "<html></html>");
+  for (const fs::path& web : {dir.path() / "missing", dir.path() / "page.html"}) {
+    std::string output;
+    int status = RunServerCommand(
+        {"--db", (dir.path() / "db").string(), "--content", (dir.path() / "c").string(),
+         "--command-port", "0", "--file-port", "0", "--web", web.string()},
+        &output);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("is not a folder"), std::string::npos) << output;
+  }
 }
 
 }  // namespace
