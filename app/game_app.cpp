@@ -20,6 +20,7 @@
 #include "engine/platform/folders.h"
 #include "engine/platform/http.h"
 #include "engine/platform/http/platform_client.h"
+#include "engine/platform/sdl/browser_storage.h"
 #include "engine/platform/sdl/sdl_services.h"
 #include "engine/random/random.h"
 #include "engine/render/render_system.h"
@@ -87,21 +88,8 @@ void RunInBrowser(std::unique_ptr<eng::Engine> engine) {
 }
 #endif
 
-}  // namespace
-
-int RunGame(const Options& o) {
-  auto fileSink = std::make_shared<eng::log::FileSink>(
-      o.logFile.empty() ? eng::log::DefaultLogFilePath(AppNames::Application) : o.logFile);
-  if (fileSink->ok()) eng::log::AddSink(fileSink);
-  SetFolders(o);
-  // libcurl's natively, the browser's fetch in the web build.
-  eng::http::Install(eng::http::CreatePlatformClient());
-  if (o.seed) eng::Random::Seed(*o.seed);
-  BroadCastMessage::SetLogFires(o.logEvents);
-  if (!o.serverHost.empty()) ServerSettings::host = o.serverHost;
-  ServerSettings::commandPort = o.commandPort;
-  ServerSettings::filePort = o.filePort;
-
+// The engine, its scenes and the frames: the exit code.
+int Play(const Options& o) {
   std::unique_ptr<eng::Clock> clock;
   if (o.fps > 0)
     clock = std::make_unique<eng::FixedStepClock>(1.0 / o.fps);
@@ -143,6 +131,30 @@ int RunGame(const Options& o) {
 #endif
     }
   }
-  eng::log::RemoveSink(fileSink);
   return code;
+}
+
+}  // namespace
+
+int RunGame(const Options& o) {
+  auto fileSink = std::make_shared<eng::log::FileSink>(
+      o.logFile.empty() ? eng::log::DefaultLogFilePath(AppNames::Application) : o.logFile);
+  if (fileSink->ok()) eng::log::AddSink(fileSink);
+  SetFolders(o);
+  // libcurl's natively, the browser's fetch in the web build.
+  eng::http::Install(eng::http::CreatePlatformClient());
+  if (o.seed) eng::Random::Seed(*o.seed);
+  BroadCastMessage::SetLogFires(o.logEvents);
+  if (!o.serverHost.empty()) ServerSettings::host = o.serverHost;
+  ServerSettings::commandPort = o.commandPort;
+  ServerSettings::filePort = o.filePort;
+
+  // In the browser the data folder is read in from the page's storage before anything reads
+  // it, and the game starts after RunGame has returned; natively it starts at once.
+  auto code = std::make_shared<int>(0);
+  eng::sdl::PersistDataFolder(eng::Folders::DataDir(), [o, code, fileSink] {
+    *code = Play(o);
+    eng::log::RemoveSink(fileSink);
+  });
+  return *code;
 }

@@ -16,6 +16,8 @@ add_library(web_sdl2 INTERFACE)
 # must be found first.
 target_include_directories(web_sdl2 INTERFACE ${MONOWHEEL_WEB_SDL2}/include/SDL2)
 target_link_libraries(web_sdl2 INTERFACE ${MONOWHEEL_WEB_SDL2}/lib/libSDL2.a)
+# The data folder kept in IndexedDB (engine/platform/sdl/browser_storage.cpp).
+target_link_options(web_sdl2 INTERFACE -lidbfs.js)
 
 # GL: emscripten's own GLES3 headers, and a WebGL2 context and nothing older.
 add_library(web_gles3 INTERFACE)
