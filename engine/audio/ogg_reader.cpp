@@ -17,6 +17,8 @@ constexpr uint8_t BeginsStream = 0x02, EndsStream = 0x04;
 constexpr size_t PageHeader = 27;
 // Sounds longer than this are refused: a small broken file must not ask for gigabytes.
 constexpr size_t MaxFrames = size_t(48000) * 60 * 10;
+// The decoder's working memory: the game's files need under a fifth of the first size.
+constexpr size_t FirstArena = size_t(1) << 20, MaxArena = size_t(16) << 20;
 
 uint32_t Le(const std::string& b, size_t at, int bytes) {
   uint32_t v = 0;
@@ -143,9 +145,17 @@ bool ParseOgg(const std::string& bytes, PcmData& out, std::string& error) {
     return false;
   }
   if (!CheckPages(bytes, error)) return false;
-  int code = 0;
-  std::unique_ptr<stb_vorbis, Closer> v(stb_vorbis_open_memory(
-      reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), &code, nullptr));
+  // stb_vorbis works in memory we give it: a setup that fails halfway leaks nothing (on its
+  // own heap it would), and a broken stream cannot ask for more than the largest arena.
+  std::vector<char> arena;
+  std::unique_ptr<stb_vorbis, Closer> v;
+  int code = VORBIS_outofmem;
+  for (size_t size = FirstArena; !v && code == VORBIS_outofmem && size <= MaxArena; size *= 4) {
+    arena.assign(size, 0);
+    stb_vorbis_alloc alloc{arena.data(), int(arena.size())};
+    v.reset(stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   int(bytes.size()), &code, &alloc));
+  }
   if (!v) {
     error = VorbisError(code);
     return false;

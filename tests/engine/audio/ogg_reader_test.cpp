@@ -56,16 +56,22 @@ std::vector<size_t> PageStarts(const std::string& b) {
   return starts;
 }
 
-// Writes a correct checksum into the page at `at` of `size` bytes, so a change inside it
-// reaches the decoder.
-void Reseal(std::string& b, size_t at, size_t size) {
+// Changes one byte and writes a correct checksum into its page, so the change reaches the
+// decoder.
+std::string ChangedUnderAGoodChecksum(std::string b, size_t offset, char value) {
+  b[offset] = value;
+  std::vector<size_t> starts = PageStarts(b);
+  size_t at = *(std::upper_bound(starts.begin(), starts.end(), offset) - 1);
+  size_t next =
+      at == starts.back() ? b.size() : *std::upper_bound(starts.begin(), starts.end(), at);
   for (int i = 22; i < 26; ++i) b[at + size_t(i)] = 0;
   uint32_t crc = 0;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= uint32_t(uint8_t(b[at + i])) << 24;
+  for (size_t i = at; i < next; ++i) {
+    crc ^= uint32_t(uint8_t(b[i])) << 24;
     for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
   }
   for (int i = 0; i < 4; ++i) b[at + 22 + size_t(i)] = char(crc >> (8 * i));
+  return b;
 }
 
 }  // namespace
@@ -116,16 +122,12 @@ TEST(OggReader, CutOrDamagedFilesAreRefusedWithTheirReason) {
   std::string flipped = good;
   flipped[last + (good.size() - last) / 2] ^= 0x10;
   std::string pageGone = good.substr(0, pages[1]) + good.substr(pages[2]);
-  // The setup header's signature broken under a correct checksum: only the decoder sees it.
-  std::string badSetup = good;
-  size_t setup = badSetup.find("\x05vorbis");
+  // Broken setups under correct checksums: only the decoder sees them. The broken codebook
+  // once made stb_vorbis leak what it had set up on its own heap.
+  size_t setup = good.find("\x05vorbis");
   ASSERT_NE(setup, std::string::npos);
-  badSetup[setup + 6] = 'z';
-  size_t page = pages[0];
-  for (size_t p : pages)
-    if (p < setup) page = p;
-  size_t next = page == last ? good.size() : *std::upper_bound(pages.begin(), pages.end(), page);
-  Reseal(badSetup, page, next - page);
+  std::string badSignature = ChangedUnderAGoodChecksum(good, setup + 6, 'z');
+  std::string badCodebook = ChangedUnderAGoodChecksum(good, setup + 2110, '-');
 
   struct Case {
     const char* name;
@@ -142,7 +144,8 @@ TEST(OggReader, CutOrDamagedFilesAreRefusedWithTheirReason) {
       {"a flipped bit", flipped, "checksum"},
       {"a page missing", pageGone, "page 1 is missing"},
       {"a second stream after the end", good + good, "more than one stream"},
-      {"a broken setup header", badSetup, "not a valid Vorbis stream"},
+      {"a broken setup header", badSignature, "not a valid Vorbis stream"},
+      {"a broken codebook", badCodebook, "not a valid Vorbis stream"},
   };
   for (const Case& c : cases) {
     eng::PcmData pcm;
