@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   }
   namespace fs = std::filesystem;
   fs::path root = argv[1];
-  // 0.3 (about 70 kbit/s for our mono tones, a ninth of the WAV): below it the coder's noise
+  // 0.3 (about 80 kbit/s for our mono tones, a ninth of the WAV): below it the coder's noise
   // fills the gaps between the tones' harmonics, and a loop's first sample comes back as a
   // tick over the level a start may jump by.
   float quality = argc == 3 ? std::strtof(argv[2], nullptr) : 0.3f;
