@@ -18,9 +18,11 @@ void Scheduler::RunFrame() {
     SafeCall("Scheduler", [&] { again = step(); });
     if (again) steps_[keep++] = std::move(step);
   }
-  // Steps added this frame sit after n; slide them down behind the survivors.
+  // Steps added this frame sit after n; slide them down behind the survivors. Never onto
+  // themselves: a std::function moved into itself is left empty by libc++ (the web build).
   size_t total = steps_.size();
-  for (size_t i = n; i < total; ++i) steps_[keep++] = std::move(steps_[i]);
+  for (size_t i = n; i < total; ++i, ++keep)
+    if (keep != i) steps_[keep] = std::move(steps_[i]);
   steps_.resize(keep);
 }
 

@@ -50,6 +50,28 @@ TEST(Scheduler, StepsAddedDuringAFrameWaitForTheNextAndErrorsEndOnlyTheirStep) {
   EXPECT_EQ(s.size(), 0u);
 }
 
+// With every earlier step still going, a step added during the frame already sits where the
+// list closes up to: it must stay as it is (libc++ empties a std::function moved into itself).
+TEST(Scheduler, AStepAddedBehindStepsThatAllGoOnIsKept) {
+  eng::Scheduler s;
+  int ticks = 0, added = 0;
+  s.Add([&] {
+    ++ticks;
+    return true;
+  });
+  s.BeginFrame();
+  s.Add([&] {
+    ++added;
+    return false;
+  });
+  s.RunFrame();
+  s.BeginFrame();
+  s.RunFrame();
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(s.size(), 1u);
+}
+
 struct PhaseProbe : eng::Component {
   std::vector<std::string>* calls = nullptr;
   void Update() override { calls->push_back("Update"); }
