@@ -19,6 +19,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/http.h"
+#include "engine/platform/http/page_address.h"
 #include "engine/platform/http/platform_client.h"
 #include "engine/platform/sdl/browser_storage.h"
 #include "engine/platform/sdl/sdl_services.h"
@@ -148,6 +149,11 @@ int RunGame(const Options& o) {
   if (!o.serverHost.empty()) ServerSettings::host = o.serverHost;
   ServerSettings::commandPort = o.commandPort;
   ServerSettings::filePort = o.filePort;
+  // A page is served by the game server's file port: its files and commands are there too.
+  if (auto page = eng::http::LoadedFrom(); page && o.serverHost.empty()) {
+    ServerSettings::host = page->host;
+    ServerSettings::filePort = page->port;
+  }
 
   // In the browser the data folder is read in from the page's storage before anything reads
   // it, and the game starts after RunGame has returned; natively it starts at once.
