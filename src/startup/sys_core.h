@@ -35,9 +35,6 @@ public:
   void Awake() override;
   void Start() override;
 
-  // True once the file refresh has ended and the rest of start-up has run.
-  bool refreshed() const { return refreshed_; }
-
 private:
   // The part after the sign-in hooks: the refresh, which goes on between frames, then
   // AfterRefresh: first run, load, count, menu.
