@@ -84,6 +84,11 @@ void RunInBrowser(std::unique_ptr<eng::Engine> engine) {
       [] {
         running->RunFrame();
         if (running->quitRequested()) emscripten_cancel_main_loop();
+        // SDL turns a swap interval of 0 into frames on setTimeout, which run as fast as they
+        // can and starve the page's own painting: the page's frames stay on its refresh.
+        int mode = 0, value = 0;
+        emscripten_get_main_loop_timing(&mode, &value);
+        if (mode != EM_TIMING_RAF || value != 1) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
       },
       0, true);
 }
