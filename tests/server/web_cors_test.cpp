@@ -98,6 +98,8 @@ TEST_F(WebPortTest, TheGzipCopyGoesOnlyToClientsThatTakeIt) {
     EXPECT_EQ(r.body, c.gzip ? "gzipped-bytes" : "var plain;") << what;
     EXPECT_EQ(r.headers["content-encoding"], c.gzip ? "gzip" : "") << what;
     EXPECT_EQ(r.headers["content-type"], "text/javascript") << what;
+    // A cache must keep the two apart, and the allowed origin's Vary joins this one.
+    EXPECT_EQ(r.headers["vary"], "Accept-Encoding, Origin") << what;
   }
 }
 
