@@ -6,6 +6,7 @@
 import { chromium } from 'playwright-core';
 
 const url = process.argv[2] || 'http://127.0.0.1:8080/monowheel.html';
+const dataDir = '/libsdl/monowheel/monowheel';
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -87,8 +88,10 @@ const setHidden = (hidden) => page.evaluate((h) => {
   Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
   Object.defineProperty(document, 'visibilityState', { configurable: true,
                                                         get: () => (h ? 'hidden' : 'visible') });
-  document.dispatchEvent(new Event('visibilitychange'));
+  document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
 }, hidden);
+// A file no atomic write flushed: only the page's hiding stores it.
+await page.evaluate((dir) => FS.writeFile(dir + '/hidden_check.txt', 'kept'), dataDir);
 await setHidden(true);
 check(await waitForLine(/Platform> page hidden/, 2000), 'a hidden page pauses the game at once');
 await setHidden(false);
@@ -98,6 +101,14 @@ lines = [];
 await page.reload({ waitUntil: 'load' });
 check(await waitForLine(menu, 90000), 'the reloaded game reached the menu');
 check(!lines.some((l) => /NetCore> First run/.test(l)), 'the reload is no first run: the save was kept');
+const kept = await page.evaluate((dir) => {
+  try {
+    return FS.readFile(dir + '/hidden_check.txt', { encoding: 'utf8' });
+  } catch (e) {
+    return 'missing';
+  }
+}, dataDir);
+check(kept === 'kept', `a file written before the page was hidden is there after the reload (${kept})`);
 const errors = lines.filter((l) => /PAGE ERROR/.test(l));
 check(errors.length === 0, 'no page error' + (errors.length ? ': ' + errors[0] : ''));
 await browser.close();

@@ -37,7 +37,9 @@ EM_JS(void, mw_storage_mount, (const char* dir), {
         if (e) err("Platform> cannot read " + path + " from IndexedDB: " + e);
         loaded(e ? 0 : 1);
       });
-  document.addEventListener(
+  // On the window, where the event bubbles to after the document's own listeners: what the
+  // game saves as it pauses there is written before this flush starts.
+  window.addEventListener(
       "visibilitychange", function() {
         if (document.visibilityState == "hidden") _mw_storage_flush();
       });
