@@ -1,6 +1,6 @@
 // Opens the web build in headless Chromium as a touch phone and checks that it starts: the page
-// loads, the game draws through WebGL2, and the loader hands over to the menu. A screenshot of
-// each step goes to the artifacts folder.
+// loads, the game draws through WebGL2, the loader hands over to the menu, a tap on Play starts
+// stage 101 and a drag steers. A screenshot of each step goes to the artifacts folder.
 // Usage: node smoke.mjs URL [ARTIFACT_DIR]
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
@@ -14,7 +14,7 @@ const browser = await chromium.launch({
   headless: true,
   // SwiftShader: WebGL2 on the CPU, the same on every machine.
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+         '--no-sandbox'],
 });
 const context = await browser.newContext({
   viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
@@ -53,9 +53,55 @@ check(gl.width === Math.round(gl.cssWidth * 2) && gl.height === Math.round(gl.cs
       'the drawing buffer is the canvas size at the device pixel ratio');
 await page.screenshot({ path: `${out}/loader.png` });
 check(await waitForLine(/UIManager> open MAIN_MENU/, 90000), 'the loader reached the menu');
+console.log(`     ${((Date.now() - t0) / 1000).toFixed(1)} s from load to menu`);
 await page.waitForTimeout(1500);
 await page.screenshot({ path: `${out}/menu.png` });
-console.log(`     ${((Date.now() - t0) / 1000).toFixed(1)} s from load to menu`);
+
+// Play sits at the same place of the portrait menu on every phone: the green button.
+const play = { x: 195, y: 655 };
+let mark = lines.length;
+await page.touchscreen.tap(play.x, play.y);
+check(await waitForLine(/event level_start/, 20000), 'a tap on Play started stage 101');
+await page.waitForTimeout(2000);
+await page.screenshot({ path: `${out}/round.png` });
+
+// The finger as SDL sees it: touch events on the canvas.
+async function touch(type, x, y) {
+  await page.evaluate(([kind, px, py]) => {
+    const c = document.getElementById('canvas');
+    const t = new Touch({ identifier: 7, target: c, clientX: px, clientY: py, pageX: px, pageY: py });
+    const down = kind === 'touchend' ? [] : [t];
+    c.dispatchEvent(new TouchEvent(kind, { touches: down, targetTouches: down, changedTouches: [t],
+                                            bubbles: true, cancelable: true }));
+  }, [type, x, y]);
+}
+// Where the robot is: the mean column of its orange body in the lower half of the picture.
+async function robotColumn() {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+    const c = document.getElementById('canvas');
+    const probe = document.createElement('canvas');
+    probe.width = c.width; probe.height = c.height;
+    const ctx = probe.getContext('2d');
+    ctx.drawImage(c, 0, 0);
+    const img = ctx.getImageData(0, Math.floor(c.height * 0.45), c.width, Math.floor(c.height * 0.2));
+    let sum = 0, n = 0;
+    for (let i = 0; i < img.data.length; i += 4) {
+      const [r, g, b] = [img.data[i], img.data[i + 1], img.data[i + 2]];
+      if (r > 200 && g > 100 && g < 170 && b < 80) { sum += (i / 4) % img.width; n++; }
+    }
+    resolve(n > 50 ? sum / n / c.width : -1);
+  })));
+}
+const before = await robotColumn();
+await touch('touchstart', 195, 600);
+for (let i = 1; i <= 30; i++) { await touch('touchmove', 195 + i * 5, 600); await page.waitForTimeout(40); }
+await touch('touchend', 345, 600);
+await page.waitForTimeout(500);
+const after = await robotColumn();
+await page.screenshot({ path: `${out}/steered.png` });
+console.log(`     robot at ${before.toFixed(3)} of the width before the drag, ${after.toFixed(3)} after`);
+check(before > 0 && after > before + 0.05, 'a drag to the right moved the robot right');
+check(!lines.some((l) => /PAGE ERROR|bad_function_call|Aborted/.test(l)), 'no error on the page');
 fs.writeFileSync(`${out}/console.txt`, lines.join('\n') + '\n');
 await browser.close();
 process.exit(failed ? 1 : 0);
