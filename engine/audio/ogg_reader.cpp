@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <memory>
 
 #define STB_VORBIS_HEADER_ONLY
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
+#define STB_VORBIS_NO_INTEGER_CONVERSION
 #include <stb/stb_vorbis.h>
 
 namespace eng {
@@ -114,6 +116,48 @@ bool CheckPages(const std::string& b, std::string& error) {
   return true;
 }
 
+// The second packet of pages already checked: the comment header.
+std::string CommentPacket(const std::string& b) {
+  std::string packet;
+  int index = 0;
+  for (size_t at = 0; at < b.size();) {
+    size_t segments = uint8_t(b[at + 26]);
+    size_t body = at + PageHeader + segments;
+    for (size_t i = 0; i < segments; ++i) {
+      size_t lace = uint8_t(b[at + PageHeader + i]);
+      if (index == 1) packet.append(b, body, lace);
+      body += lace;
+      if (lace < 255 && index++ == 1) return packet;  // a lace under 255 ends a packet
+    }
+    at = body;
+  }
+  return packet;
+}
+
+// stb_vorbis trusts the comment header's lengths and writes past its memory on a false one,
+// so they are measured against the packet first.
+bool CheckComments(const std::string& p, std::string& error) {
+  error = "broken comment header";
+  if (p.size() < 7 || p[0] != 3 || p.compare(1, 6, "vorbis") != 0) return false;
+  size_t at = 7;
+  auto skipString = [&] {
+    if (p.size() - at < 4) return false;
+    size_t len = Le(p, at, 4);
+    at += 4;
+    if (p.size() - at < len) return false;
+    at += len;
+    return true;
+  };
+  if (!skipString() || p.size() - at < 4) return false;  // the vendor
+  size_t count = Le(p, at, 4);
+  at += 4;
+  if (count > (p.size() - at) / 4) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (!skipString()) return false;
+  error.clear();
+  return true;
+}
+
 std::string VorbisError(int code) {
   switch (code) {
     case VORBIS_outofmem:
@@ -133,6 +177,13 @@ std::string VorbisError(int code) {
   }
 }
 
+// Ours, not stb_vorbis's: a broken packet decodes to any float at all, NaN included, and
+// its own conversion overflows on those.
+int16_t ToInt16(float x) {
+  if (std::isnan(x)) return 0;
+  return int16_t(std::lrint(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
+}
+
 struct Closer {
   void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
@@ -144,7 +195,7 @@ bool ParseOgg(const std::string& bytes, PcmData& out, std::string& error) {
     error = "file too large";
     return false;
   }
-  if (!CheckPages(bytes, error)) return false;
+  if (!CheckPages(bytes, error) || !CheckComments(CommentPacket(bytes), error)) return false;
   // stb_vorbis works in memory we give it: a setup that fails halfway leaks nothing (on its
   // own heap it would), and a broken stream cannot ask for more than the largest arena.
   std::vector<char> arena;
@@ -170,14 +221,13 @@ bool ParseOgg(const std::string& bytes, PcmData& out, std::string& error) {
     return false;
   }
   std::vector<int16_t> samples;
-  constexpr int Block = 8192;  // more than one Vorbis packet can give
-  std::vector<short> buffer(size_t(Block) * size_t(info.channels));
   for (;;) {
-    int frames = stb_vorbis_get_frame_short_interleaved(v.get(), info.channels, buffer.data(),
-                                                        int(buffer.size()));
+    int channels = 0;
+    float** data = nullptr;
+    int frames = stb_vorbis_get_frame_float(v.get(), &channels, &data);
     if (frames <= 0) break;
-    samples.insert(samples.end(), buffer.begin(),
-                   buffer.begin() + std::ptrdiff_t(frames) * info.channels);
+    for (int f = 0; f < frames; ++f)
+      for (int c = 0; c < info.channels; ++c) samples.push_back(ToInt16(data[c][f]));
     if (samples.size() / size_t(info.channels) > MaxFrames) {
       error = "longer than " + std::to_string(MaxFrames / 48000 / 60) + " minutes";
       return false;

@@ -16,6 +16,7 @@
 
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
+#define STB_VORBIS_NO_INTEGER_CONVERSION
 #include <stb/stb_vorbis.h>
 
 #if defined(__clang__)

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/sound_file.h"
@@ -122,12 +124,20 @@ TEST(OggReader, CutOrDamagedFilesAreRefusedWithTheirReason) {
   std::string flipped = good;
   flipped[last + (good.size() - last) / 2] ^= 0x10;
   std::string pageGone = good.substr(0, pages[1]) + good.substr(pages[2]);
-  // Broken setups under correct checksums: only the decoder sees them. The broken codebook
+  // Broken headers under correct checksums: only the decoder sees them. The broken codebook
   // once made stb_vorbis leak what it had set up on its own heap.
   size_t setup = good.find("\x05vorbis");
   ASSERT_NE(setup, std::string::npos);
   std::string badSignature = ChangedUnderAGoodChecksum(good, setup + 6, 'z');
   std::string badCodebook = ChangedUnderAGoodChecksum(good, setup + 2110, '-');
+  // Comment lengths that run past their packet made stb_vorbis write out of its memory.
+  size_t comments = good.find("\x03vorbis");
+  ASSERT_NE(comments, std::string::npos);
+  std::string vendorShort =
+      ChangedUnderAGoodChecksum(good, comments + 7, char(good[comments + 7] - 1));
+  std::string vendorHuge = good;
+  for (size_t i = 7; i < 11; ++i)
+    vendorHuge = ChangedUnderAGoodChecksum(vendorHuge, comments + i, '\xff');
 
   struct Case {
     const char* name;
@@ -146,6 +156,8 @@ TEST(OggReader, CutOrDamagedFilesAreRefusedWithTheirReason) {
       {"a second stream after the end", good + good, "more than one stream"},
       {"a broken setup header", badSignature, "not a valid Vorbis stream"},
       {"a broken codebook", badCodebook, "not a valid Vorbis stream"},
+      {"comments misread from a short vendor length", vendorShort, "broken comment header"},
+      {"a vendor length past the end", vendorHuge, "broken comment header"},
   };
   for (const Case& c : cases) {
     eng::PcmData pcm;
@@ -189,4 +201,28 @@ TEST(SoundFile, FirstBytesPickTheReaderBeforeTheExtension) {
     }
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": \"" << error << "\"";
   }
+}
+
+// Audio packets broken under correct checksums cannot be told from sound: they decode, to
+// the stream's length, their wild values clamped to full scale. Found by fuzzing: stb_vorbis's
+// own conversion to 16 bits overflowed on them (the sanitizer lane reports it).
+TEST(OggReader, AudioBrokenUnderGoodChecksumsComesBackClamped) {
+  const std::string good = Fixture("tone_stereo.ogg");
+  size_t setup = good.find("\x05vorbis");
+  ASSERT_NE(setup, std::string::npos);
+  std::vector<size_t> pages = PageStarts(good);
+  ASSERT_EQ(pages.size(), 3u);
+  std::string broken = good;
+  const std::pair<size_t, char> changes[] = {{setup + 3079, '\x31'},
+                                             {setup + 3972, '\x31'},
+                                             {pages[2] + 913, '\x9e'},
+                                             {pages[2] + 914, '\x1b'}};
+  for (auto [at, value] : changes) broken = ChangedUnderAGoodChecksum(broken, at, value);
+  eng::PcmData pcm;
+  std::string error;
+  ASSERT_TRUE(eng::ParseOgg(broken, pcm, error)) << error;
+  EXPECT_EQ(pcm.samples.size(), 14400u * 2);
+  int peak = 0;
+  for (int16_t s : pcm.samples) peak = std::max(peak, std::abs(int(s)));
+  EXPECT_EQ(peak, 32767);
 }
