@@ -92,15 +92,26 @@ async function robotColumn() {
     resolve(n > 50 ? sum / n / c.width : -1);
   })));
 }
+async function drag(dx) {
+  await touch('touchstart', 195, 600);
+  for (let i = 1; i <= 30; i++) {
+    await touch('touchmove', 195 + (i * dx) / 30, 600);
+    await page.waitForTimeout(40);
+  }
+  await touch('touchend', 195 + dx, 600);
+  await page.waitForTimeout(500);
+  return robotColumn();
+}
+// The camera follows the robot, so it moves less on the screen than on the road: a drag each
+// way, each seen moving the robot its own way.
 const before = await robotColumn();
-await touch('touchstart', 195, 600);
-for (let i = 1; i <= 30; i++) { await touch('touchmove', 195 + i * 5, 600); await page.waitForTimeout(40); }
-await touch('touchend', 345, 600);
-await page.waitForTimeout(500);
-const after = await robotColumn();
+const right = await drag(150);
 await page.screenshot({ path: `${out}/steered.png` });
-console.log(`     robot at ${before.toFixed(3)} of the width before the drag, ${after.toFixed(3)} after`);
-check(before > 0 && after > before + 0.05, 'a drag to the right moved the robot right');
+const left = await drag(-150);
+console.log(`     robot at ${before.toFixed(3)} of the width, ${right.toFixed(3)} after a drag right, ` +
+            `${left.toFixed(3)} after one left`);
+check(before > 0 && right > before + 0.02, 'a drag to the right moved the robot right');
+check(left > 0 && left < right - 0.02, 'a drag to the left moved it back left');
 check(!lines.some((l) => /PAGE ERROR|bad_function_call|Aborted/.test(l)), 'no error on the page');
 fs.writeFileSync(`${out}/console.txt`, lines.join('\n') + '\n');
 await browser.close();
