@@ -5,9 +5,12 @@
 // the same slot, and the level file reading back to what was placed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/anim/tween_system.h"
@@ -87,6 +90,15 @@ protected:
   }
 
   std::string Active() { return engine().scenes().activeName(); }
+  // Frames until `done`, for what waits on the server's thread (at most 10 s).
+  bool FramesUntil(const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
   EdCore* Core() { return scene().FindFirst<EdCore>(); }
   IEdCursor* Cursor() { return Core() ? Core()->di_Cursor.Get() : nullptr; }
 
@@ -186,7 +198,8 @@ protected:
 TEST_F(EditorLoop, PlaceEveryKindUndoPasteSaveLoseAndComeBackToTheSameLevel) {
   StageUserManager::currLevel = 2;
   engine().Boot(SceneNames::Loader);
-  Frames(60);
+  FramesUntil([&] { return Active() == SceneNames::Start; });
+  Frames(SettleFrames);
   ASSERT_EQ(Active(), SceneNames::Start);
   auto* menu = scene().FindFirst<Win_StartScene>();
   ASSERT_NE(menu, nullptr);
@@ -276,16 +289,19 @@ TEST_F(EditorLoop, PlaceEveryKindUndoPasteSaveLoseAndComeBackToTheSameLevel) {
   Frames(SettleFrames);
   const eng::Json file = eng::Json::parse(folders.data.Read("ustage_2.json"));
   EXPECT_EQ(file["objects"], pasted);
-  bool uploaded = false;
-  for (const auto& r : server.Received()) {
-    if (r.path != "/") continue;
-    eng::Json env = eng::Json::parse(r.QueryParam("data"), nullptr, false);
-    if (env.is_discarded()) continue;
-    for (const auto& c : env.is_array() ? env : eng::Json::array({env}))
-      if (c.value("cmd", "") == "UPLOAD_MAP") {
-        uploaded = true;
-        EXPECT_EQ(c["param"]["data"]["objects"], pasted);
-      }
+  // The upload as the server received it, once it has.
+  eng::Json upload;
+  auto received = [&] {
+    for (const auto& r : server.Received()) {
+      if (r.path != "/") continue;
+      eng::Json env = eng::Json::parse(r.QueryParam("data"), nullptr, false);
+      if (!env.is_discarded() && env.value("cmd", "") == "UPLOAD_MAP") upload = env;
+    }
+    return !upload.is_null();
+  };
+  const bool uploaded = FramesUntil(received);
+  if (uploaded) {
+    EXPECT_EQ(upload["param"]["data"]["objects"], pasted);
   }
   EXPECT_TRUE(uploaded) << "the level reached the server";
   ASSERT_EQ(Active(), SceneNames::Game);
