@@ -6,7 +6,7 @@ import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 
 const url = process.argv[2] || 'http://127.0.0.1:8080/monowheel.html';
-const out = process.argv[3] || 'artifacts';
+const out = process.argv[3] || new URL('artifacts', import.meta.url).pathname;
 fs.mkdirSync(out, { recursive: true });
 
 const browser = await chromium.launch({
