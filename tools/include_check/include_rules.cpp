@@ -20,6 +20,7 @@ Rules ProjectRules() {
       {"SDL", {"engine/platform/sdl"}},
       {"epoxy/", {"engine/render/gl"}},
       {"GL/", {"engine/render/gl"}},
+      {"GLES3/", {"engine/render/gl"}},
       {"AL/", {"engine/audio/openal"}},
       {"alsa/", {"engine/audio/openal"}},
       {"curl/", {"engine/platform/http"}},
