@@ -1,7 +1,7 @@
 // The browser's platform behaviour of the web build, in headless Chromium as a touch phone:
 // the audio starts after a drag alone (the first gesture a player makes may be no tap), the
 // store link opens the store's web page in a new tab, a hidden page pauses the game at once,
-// and a reload finds the data folder as the last visit left it.
+// a reload finds the data folder as the last visit left it, and a desktop's mouse still clicks.
 // Usage: node platform.mjs URL
 import { chromium } from 'playwright-core';
 
@@ -111,5 +111,22 @@ const kept = await page.evaluate((dir) => {
 check(kept === 'kept', `a file written before the page was hidden is there after the reload (${kept})`);
 const errors = lines.filter((l) => /PAGE ERROR/.test(l));
 check(errors.length === 0, 'no page error' + (errors.length ? ': ' + errors[0] : ''));
+
+// A desktop browser: the mouse is the finger, with no touch to be taken for.
+const desktop = await browser.newContext({ viewport: { width: 390, height: 844 } });
+await desktop.addInitScript(() => {
+  window.open = (uri) => {
+    console.log('window.open ' + uri);
+    return null;
+  };
+});
+const mousePage = await desktop.newPage();
+lines = [];
+mousePage.on('console', (m) => lines.push(m.text()));
+await mousePage.goto(url, { waitUntil: 'load' });
+check(await waitForLine(menu, 90000), 'the game reached the menu in a desktop browser');
+await mousePage.waitForTimeout(1000);
+await mousePage.mouse.click(234, 743);
+check(await waitForLine(/^window\.open https:/, 3000), 'a mouse click on Rate opens the store page');
 await browser.close();
 process.exit(failed ? 1 : 0);
