@@ -112,6 +112,22 @@ console.log(`     robot at ${before.toFixed(3)} of the width, ${right.toFixed(3)
             `${left.toFixed(3)} after one left`);
 check(before > 0 && right > before + 0.02, 'a drag to the right moved the robot right');
 check(left > 0 && left < right - 0.02, 'a drag to the left moved it back left');
+// A phone turned on its side: the page keeps a portrait column, drawn at the pixel ratio.
+await page.setViewportSize({ width: 844, height: 390 });
+await page.waitForTimeout(1000);
+const turned = await page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
+           scrolls: document.documentElement.scrollWidth > innerWidth ||
+                    document.documentElement.scrollHeight > innerHeight };
+});
+console.log('     turned: ' + JSON.stringify(turned));
+check(turned.cssHeight === 390 && Math.abs(turned.cssWidth - 390 * 9 / 16) < 1 && !turned.scrolls,
+      'turned sideways, the canvas is a portrait column the page\'s height, no scrollbars');
+check(turned.width === Math.round(turned.cssWidth * 2) && turned.height === 780,
+      'and its drawing buffer followed the new size');
+await page.screenshot({ path: `${out}/turned.png` });
+
 check(!lines.some((l) => /PAGE ERROR|bad_function_call|Aborted/.test(l)), 'no error on the page');
 fs.writeFileSync(`${out}/console.txt`, lines.join('\n') + '\n');
 await browser.close();
