@@ -51,7 +51,8 @@ console.log('     ' + JSON.stringify(gl));
 check(gl.webgl2 && /WebGL 2/.test(gl.version), 'the canvas draws through WebGL2');
 check(gl.width === Math.round(gl.cssWidth * 2) && gl.height === Math.round(gl.cssHeight * 2),
       'the drawing buffer is the canvas size at the device pixel ratio');
-await page.screenshot({ path: `${out}/loader.png` });
+// From loopback the loader is often over by now: this is the first picture, whatever it shows.
+await page.screenshot({ path: `${out}/started.png` });
 check(await waitForLine(/UIManager> open MAIN_MENU/, 90000), 'the loader reached the menu');
 console.log(`     ${((Date.now() - t0) / 1000).toFixed(1)} s from load to menu`);
 await page.waitForTimeout(1500);
