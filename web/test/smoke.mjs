@@ -29,10 +29,11 @@ function check(ok, what) {
   console.log((ok ? 'ok   ' : 'FAIL ') + what);
   if (!ok) failed = true;
 }
-async function waitForLine(re, ms) {
+// A console line matching re, among those from line `from` on.
+async function waitForLine(re, ms, from = 0) {
   const end = Date.now() + ms;
   while (Date.now() < end) {
-    if (lines.some((l) => re.test(l))) return true;
+    if (lines.slice(from).some((l) => re.test(l))) return true;
     await page.waitForTimeout(250);
   }
   return false;
@@ -62,7 +63,7 @@ await page.screenshot({ path: `${out}/menu.png` });
 const play = { x: 195, y: 655 };
 let mark = lines.length;
 await page.touchscreen.tap(play.x, play.y);
-check(await waitForLine(/event level_start/, 20000), 'a tap on Play started stage 101');
+check(await waitForLine(/event level_start/, 20000, mark), 'a tap on Play started stage 101');
 await page.waitForTimeout(2000);
 await page.screenshot({ path: `${out}/round.png` });
 
@@ -128,6 +129,47 @@ check(turned.cssHeight === 390 && Math.abs(turned.cssWidth - 390 * 9 / 16) < 1 &
 check(turned.width === Math.round(turned.cssWidth * 2) && turned.height === 780,
       'and its drawing buffer followed the new size');
 await page.screenshot({ path: `${out}/turned.png` });
+
+// The round is lost (nobody steers any more, nobody throws): the save then holds the run, in
+// the page's IndexedDB, and a reload keeps it.
+const folder = (lines.map((l) => l.match(/data folder (\S+?)\/? kept in IndexedDB/)).find((m) => m) || [])[1];
+check(!!folder, `the data folder is kept in IndexedDB (${folder})`);
+async function savedRuns(mapId) {
+  return page.evaluate(async ([dir, id]) => {
+    const db = await new Promise((resolve, reject) => {
+      const r = indexedDB.open(dir);
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    try {
+      if (!db.objectStoreNames.contains('FILE_DATA')) return -1;
+      const rec = await new Promise((resolve, reject) => {
+        const g = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA')
+          .get(dir + '/save_file.json');
+        g.onsuccess = () => resolve(g.result);
+        g.onerror = () => reject(g.error);
+      });
+      if (!rec || !rec.contents) return -1;
+      const save = JSON.parse(new TextDecoder().decode(rec.contents));
+      const res = (save.map_result || []).find((m) => m.id === id);
+      return res ? res.run_count : -1;
+    } finally {
+      db.close();
+    }
+  }, [folder, 101]);
+}
+check(await waitForLine(/UIManager> open GAME_DEFEAT/, 120000), 'the round left to itself was lost');
+await page.waitForTimeout(1500);
+await page.screenshot({ path: `${out}/defeat.png` });
+const runsBefore = await savedRuns(101);
+check(runsBefore >= 1, `the lost round's run is in the stored save (${runsBefore})`);
+mark = lines.length;
+await page.reload({ waitUntil: 'load' });
+check(await waitForLine(/UIManager> open MAIN_MENU/, 90000, mark), 'the reloaded page reached the menu');
+check(!lines.slice(mark).some((l) => /NetCore> First run/.test(l)), 'the reload is no first run');
+const runsAfter = await savedRuns(101);
+check(runsAfter === runsBefore, `the save kept its run count over the reload (${runsAfter})`);
+await page.screenshot({ path: `${out}/reloaded.png` });
 
 check(!lines.some((l) => /PAGE ERROR|bad_function_call|Aborted/.test(l)), 'no error on the page');
 fs.writeFileSync(`${out}/console.txt`, lines.join('\n') + '\n');
