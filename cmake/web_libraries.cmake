@@ -4,19 +4,15 @@
 # The code throws and catches (the JSON reader, the guarded calls): exceptions on, as natively.
 # "wasm" uses the browser's own exception handling; "js" wraps every call that may throw in a
 # JavaScript trampoline, for browsers without it.
-# The browser's own is some 13 % faster a frame here and 0.34 MB smaller.
-set(MONOWHEEL_WEB_EXCEPTIONS "wasm" CACHE STRING "Exceptions in the web build: wasm or js")
+# The browser's own is some 13 % faster a frame here and 0.34 MB smaller, but a drag once went
+# unseen in a round with it (the cause is not found yet): the trampolines stay the default.
+set(MONOWHEEL_WEB_EXCEPTIONS "js" CACHE STRING "Exceptions in the web build: wasm or js")
 if(MONOWHEEL_WEB_EXCEPTIONS STREQUAL "wasm")
   add_compile_options(-fwasm-exceptions)
   add_link_options(-fwasm-exceptions)
 else()
   add_compile_options(-fexceptions)
   add_link_options(-fexceptions)
-endif()
-# Whole-program optimisation: a few per cent a frame, at the cost of a slower link.
-if(CMAKE_BUILD_TYPE STREQUAL "Release")
-  add_compile_options(-flto)
-  add_link_options(-flto)
 endif()
 
 # SDL2 built for the browser from Debian's source (scripts/web-sdl2).
