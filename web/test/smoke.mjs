@@ -94,13 +94,16 @@ async function robotColumn() {
     resolve(n > 50 ? sum / n / c.width : -1);
   })));
 }
+// On the road above the tutorial's finger and its caption, which take a touch for themselves
+// while they show (their timing varies with the machine's load).
+const dragY = 450;
 async function drag(dx) {
-  await touch('touchstart', 195, 600);
+  await touch('touchstart', 195, dragY);
   for (let i = 1; i <= 30; i++) {
-    await touch('touchmove', 195 + (i * dx) / 30, 600);
+    await touch('touchmove', 195 + (i * dx) / 30, dragY);
     await page.waitForTimeout(40);
   }
-  await touch('touchend', 195 + dx, 600);
+  await touch('touchend', 195 + dx, dragY);
   await page.waitForTimeout(500);
   return robotColumn();
 }
