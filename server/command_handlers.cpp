@@ -48,6 +48,9 @@ std::string StringParam(const Json& param, const char* key) {
   if (!v.is_string()) throw BadParam{std::string("param.") + key + " is not a string"};
   std::string s = v.get<std::string>();
   if (s.size() > MaxNameBytes) throw BadParam{std::string("param.") + key + " is too long"};
+  // JSON may escape one in, but no platform id or name holds it, and PostgreSQL's text cannot.
+  if (s.find('\0') != std::string::npos)
+    throw BadParam{std::string("param.") + key + " holds a NUL character"};
   return s;
 }
 
@@ -93,6 +96,7 @@ Reply CommandHandlers::Handle(const RequestView& request) {
     return r;
   }
   auto [path, query] = Split(request.target);
+  if (path == "/health" && !post) return Health();
   if (path != "/") return ErrorReply(404, "not found");
   auto data = DataParameter(post ? request.body : query);
   if (!data) return ErrorReply(400, "missing or badly escaped data parameter");
@@ -158,11 +162,21 @@ int64_t CommandHandlers::ProvenUid(int64_t uid, std::string_view authorization) 
 }
 
 std::optional<Reply> CommandHandlers::Limit(const std::string& client, const char* command) {
-  int retry = 0;
-  if (limiter_.Take(client + " " + command, RateLimiter::Clock::now(), &retry)) return std::nullopt;
+  RateVerdict verdict = storage_.Local().TakeToken(client + " " + command, rate_);
+  if (verdict.allowed) return std::nullopt;
   Reply r = ErrorReply(429, "too many requests, try again later", command);
-  r.retryAfterSeconds = retry;
+  r.retryAfterSeconds = verdict.retryAfterSeconds;
   return r;
+}
+
+Reply CommandHandlers::Health() {
+  try {
+    storage_.Local().Ping();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "monowheel-server> health check: %s\n", e.what());
+    return ErrorReply(503, "store unavailable", "health");
+  }
+  return Ok({{"ok", true}}, "health");
 }
 
 Reply CommandHandlers::Register(const Call& call) {
@@ -170,7 +184,7 @@ Reply CommandHandlers::Register(const Call& call) {
   std::string googleId = StringParam(call.param, "google_id");
   if (auto limited = Limit(call.client, "REGISTER")) return *limited;
   std::string token = NewToken();
-  Storage& db = storage_.Local();
+  Store& db = storage_.Local();
   int64_t id = db.AddPlayer(name, googleId, Sha256Hex(token));
   return Ok({{"user_id", id}, {"map_list", db.MapList(id)}, {"token", token}}, "REGISTER");
 }

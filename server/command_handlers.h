@@ -2,17 +2,17 @@
 // The commands of the command port: GET /?data=<envelope>, one JSON answer each.
 #include <nlohmann/json.hpp>
 
-#include "server/rate_limiter.h"
 #include "server/reply.h"
-#include "server/storage.h"
-#include "server/upload_limits.h"
+#include "server/store/store_pool.h"
+#include "server/store/upload_limits.h"
 
 namespace srv {
 
 class CommandHandlers {
 public:
-  CommandHandlers(StoragePool& storage, RateLimiter& limiter, UploadLimits uploads)
-      : storage_(storage), limiter_(limiter), uploads_(uploads) {}
+  // REGISTER and UPLOAD_MAP are limited per client address by the rule, counted in the store.
+  CommandHandlers(StorePool& storage, RateRule rate, UploadLimits uploads)
+      : storage_(storage), rate_(rate), uploads_(uploads) {}
 
   Reply Handle(const RequestView& request);
 
@@ -36,8 +36,11 @@ private:
   // Empty when allowed; else the 429 answer.
   std::optional<Reply> Limit(const std::string& client, const char* command);
 
-  StoragePool& storage_;
-  RateLimiter& limiter_;
+  // GET /health: whether the store answers, for a load balancer.
+  Reply Health();
+
+  StorePool& storage_;
+  RateRule rate_;
   UploadLimits uploads_;
 };
 

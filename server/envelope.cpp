@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/json/json.h"
-#include "server/upload_limits.h"
+#include "server/store/upload_limits.h"
 
 namespace srv {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "server/upload_limits.h"
+#include "server/store/upload_limits.h"
 
 namespace srv {
 

@@ -17,8 +17,8 @@
 #include "server/flags.h"
 #include "server/http_front.h"
 #include "server/publish.h"
-#include "server/rate_limiter.h"
-#include "server/storage.h"
+#include "server/store/open_store.h"
+#include "server/store/store_pool.h"
 #include "server/upload_line.h"
 
 namespace {
@@ -81,17 +81,19 @@ int Serve(const srv::ServerFlags& flags) {
                  flags.content.c_str(), fsError.message().c_str());
     return 1;
   }
-  // Opening once here makes the schema and reports a bad database before any port opens.
+  // Opening once here makes or migrates the schema and reports a bad database before any
+  // port opens.
   try {
-    srv::Storage check(flags.db);
+    srv::OpenStore(flags.db);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "monowheel-server> %s\n", e.what());
     return 1;
   }
+  std::fprintf(stderr, "monowheel-server> store: %s\n", srv::DescribeDb(flags.db).c_str());
 
-  srv::StoragePool storage(flags.db);
-  srv::RateLimiter limiter(flags.rateBurst, flags.ratePerMinute);
-  srv::CommandHandlers commands(storage, limiter, flags.uploads);
+  srv::StorePool storage(flags.db);
+  srv::CommandHandlers commands(storage, {double(flags.rateBurst), flags.ratePerMinute / 60.0},
+                                flags.uploads);
   if (!flags.web.empty() && !std::filesystem::is_directory(flags.web)) {
     std::fprintf(stderr, "monowheel-server> --web %s is not a folder\n", flags.web.c_str());
     return 1;

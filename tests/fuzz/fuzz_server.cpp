@@ -39,12 +39,11 @@ srv::Reply Send(srv::CommandHandlers& handlers, const std::string& data, bool po
 }
 
 void Run(std::string_view input) {
-  srv::StoragePool storage(":memory:");
+  srv::StorePool storage(":memory:");
   // No rate limit or quota in the way: every input reaches the handlers.
-  srv::RateLimiter limiter(1e9, 1e9);
   srv::UploadLimits limits;
   limits.addressBytesPerHour = limits.playerBytesPerHour = int64_t{1} << 40;
-  srv::CommandHandlers handlers(storage, limiter, limits);
+  srv::CommandHandlers handlers(storage, {1e9, 1e9}, limits);
 
   srv::Reply reg = Send(handlers,
                         R"({"cmd":"REGISTER","uid":0,"app_ver":550,)"

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "server/upload_limits.h"
+#include "server/store/upload_limits.h"
 #include "server_harness.h"
 #include "src/stage/stage.h"
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/query.h"
-#include "server/rate_limiter.h"
+#include "server/store/store_rules.h"
 #include "server_harness.h"
 
 namespace {
@@ -144,22 +144,21 @@ TEST(RequestPieces, DataParameter) {
   EXPECT_FALSE(srv::DataParameter("data=%4"));
 }
 
-TEST(RequestPieces, RateLimiterRefillsOverTime) {
-  srv::RateLimiter limiter(2, 60);  // two at once, then one a second
-  auto t0 = srv::RateLimiter::Clock::now();
-  int retry = 0;
-  EXPECT_TRUE(limiter.Take("a", t0));
-  EXPECT_TRUE(limiter.Take("a", t0));
-  EXPECT_FALSE(limiter.Take("a", t0, &retry));
-  EXPECT_EQ(retry, 1);
-  EXPECT_TRUE(limiter.Take("b", t0));  // another address has its own bucket
-  EXPECT_FALSE(limiter.Take("a", t0 + std::chrono::milliseconds(500)));
-  EXPECT_TRUE(limiter.Take("a", t0 + std::chrono::milliseconds(1600)));
-  // A long pause refills to the burst, not beyond.
-  auto later = t0 + std::chrono::hours(1);
-  EXPECT_TRUE(limiter.Take("a", later));
-  EXPECT_TRUE(limiter.Take("a", later));
-  EXPECT_FALSE(limiter.Take("a", later));
+TEST(RequestPieces, RateBucketRefillsOverTime) {
+  namespace rules = srv::rules;
+  const srv::RateRule rule{2, 1};  // two at once, then one a second
+  // A bucket taken empty at t0 (as two takes leave it).
+  const double t0 = 1000;
+  EXPECT_EQ(rules::Refilled(0, t0, t0, rule), 0);
+  EXPECT_EQ(rules::Refused(rules::Refilled(0, t0, t0, rule), rule).retryAfterSeconds, 1);
+  EXPECT_LT(rules::Refilled(0, t0, t0 + 0.5, rule), 1.0);
+  EXPECT_GE(rules::Refilled(0, t0, t0 + 1.6, rule), 1.0);
+  // A long pause refills to the burst, not beyond; a clock that went back adds nothing.
+  EXPECT_EQ(rules::Refilled(0, t0, t0 + 3600, rule), 2);
+  EXPECT_EQ(rules::Refilled(0.5, t0, t0 - 60, rule), 0.5);
+  // The wait is until a whole token is there again, at least a second.
+  EXPECT_EQ(rules::Refused(0.25, srv::RateRule{5, 0.1}).retryAfterSeconds, 8);
+  EXPECT_EQ(rules::Refused(0.99, rule).retryAfterSeconds, 1);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ Rules ProjectRules() {
       {"AL/", {"engine/audio/openal"}},
       {"alsa/", {"engine/audio/openal"}},
       {"curl/", {"engine/platform/http"}},
-      {"sqlite3", {"server"}},
+      // The two databases stay behind the store's interface.
+      {"sqlite3", {"server/store"}},
+      {"libpq", {"server/store"}},
       {"boost/", {"server"}},
   };
   // The round's context and the managers it exposes reach each other by design.
