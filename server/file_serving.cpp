@@ -16,6 +16,7 @@
 
 #include "engine/url/percent_encoding.h"
 #include "server/query.h"
+#include "server/stored_versions.h"
 
 namespace srv {
 namespace {
@@ -100,8 +101,9 @@ std::string EntityTag(const struct stat& st) {
   return tag;
 }
 
-// If-None-Match: "*" or a list of tags, weak ones ("W/...") compared as strong.
-bool MatchesAny(std::string_view header, std::string_view tag) {
+}  // namespace
+
+bool MatchesAnyTag(std::string_view header, std::string_view tag) {
   size_t pos = 0;
   while (pos < header.size()) {
     size_t end = header.find(',', pos);
@@ -115,8 +117,6 @@ bool MatchesAny(std::string_view header, std::string_view tag) {
   }
   return false;
 }
-
-}  // namespace
 
 namespace {
 
@@ -153,7 +153,7 @@ Reply ServeOpened(int fd, const std::string& name, const RequestView& request) {
   r.logWhat = name;
   r.headOnly = request.method == "HEAD";
   r.etag = EntityTag(st);
-  if (!request.ifNoneMatch.empty() && MatchesAny(request.ifNoneMatch, r.etag)) {
+  if (!request.ifNoneMatch.empty() && MatchesAnyTag(request.ifNoneMatch, r.etag)) {
     r.status = 304;
     return r;
   }
@@ -221,8 +221,9 @@ const char* WebContentType(std::string_view name) {
   return "application/octet-stream";
 }
 
-FileServer::FileServer(std::filesystem::path content, std::filesystem::path web)
-    : content_(Absolute(std::move(content))) {
+FileServer::FileServer(std::filesystem::path content, std::filesystem::path web,
+                       StoredVersions* stored)
+    : content_(Absolute(std::move(content))), stored_(stored) {
   contentFd_ = ::open(content_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (!web.empty()) {
     web_ = Absolute(std::move(web));
@@ -248,8 +249,15 @@ Reply FileServer::Handle(const RequestView& request) {
   Reply r = ErrorReply(404, "not found", name.value_or("-"));
   if (name) {
     std::string version = name->substr(0, name->find('/'));
-    Fd f{OpenInside(contentFd_, content_, version, name->substr(version.size() + 1))};
-    r = ServeOpened(f.fd, *name, request);
+    std::string rest = name->substr(version.size() + 1);
+    std::optional<Reply> fromStore;
+    if (stored_) fromStore = stored_->Handle(request, version, rest);
+    if (fromStore) {
+      r = std::move(*fromStore);
+    } else {
+      Fd f{OpenInside(contentFd_, content_, version, rest)};
+      r = ServeOpened(f.fd, *name, request);
+    }
   }
   if (r.status == 404 && webFd_ >= 0) return WebFile(request, *decoded);
   return r;

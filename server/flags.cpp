@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/command_line.h"
+#include "server/store/open_store.h"
 
 namespace srv {
 namespace {
@@ -48,9 +49,11 @@ ValueFn Origin(std::vector<std::string>& out) {
 std::string ServerUsage() {
   return "Usage: monowheel-server [options]\n"
          "       monowheel-server publish --content DIR --version V --from FOLDER\n"
+         "       monowheel-server publish --db URL --version V --from FOLDER\n"
          "\n"
          "Serving:\n"
-         "  --db PATH              SQLite database (default <data folder>/server.db)\n"
+         "  --db PATH|URL          SQLite database (default <data folder>/server.db), or a\n"
+         "                         postgresql://USER@HOST:PORT/DB that several servers share\n"
          "  --content DIR          per-version file folders (default <data folder>/content)\n"
          "  --bind ADDR            address to listen on (default 127.0.0.1)\n"
          "  --command-port N       port of the commands (default 8888; 0 picks a free one)\n"
@@ -80,7 +83,11 @@ std::string ServerUsage() {
          "  --help                 this text\n"
          "\n"
          "Publishing copies FOLDER/file_list.json and the files it names into DIR/V, swapping\n"
-         "the new folder in whole, so a player never fetches half a version.\n"
+         "the new folder in whole, so a player never fetches half a version. With --db URL (a\n"
+         "postgresql:// URL) they go into that database in one transaction instead, and every\n"
+         "server on it serves the new version from its next request; versions not published\n"
+         "there are served from each server's --content folder. A server on SQLite serves only\n"
+         "its --content folder.\n"
          "\n"
          "The data folder is $XDG_DATA_HOME/monowheel-server (or "
          "~/.local/share/monowheel-server).\n"
@@ -142,12 +149,20 @@ Parsed<ServerFlags> ParseServerFlags(const std::vector<std::string>& args) {
 
 Parsed<PublishFlags> ParsePublishFlags(const std::vector<std::string>& args) {
   PublishFlags f;
-  std::map<std::string, ValueFn> valued = {
-      {"--content", Text(f.content)}, {"--version", Text(f.version)}, {"--from", Text(f.from)}};
+  std::map<std::string, ValueFn> valued = {{"--db", Text(f.db)},
+                                           {"--content", Text(f.content)},
+                                           {"--version", Text(f.version)},
+                                           {"--from", Text(f.from)}};
   std::string error = Walk(args, valued, f.help);
   if (!error.empty()) return {std::nullopt, error};
   if (f.help) return {f, ""};
-  if (f.content.empty()) f.content = DefaultDataFolder() + "/content";
+  if (!f.db.empty() && !f.content.empty())
+    return {std::nullopt, "publish takes --db or --content, not both"};
+  if (!f.db.empty() && !IsPostgresUrl(f.db))
+    return {std::nullopt,
+            "publish --db takes a postgresql:// URL; a server on SQLite serves its --content "
+            "folder, so publish into that with --content"};
+  if (f.db.empty() && f.content.empty()) f.content = DefaultDataFolder() + "/content";
   if (f.version.empty() || f.from.empty())
     return {std::nullopt, "publish needs --version and --from"};
   return {f, ""};

@@ -31,7 +31,8 @@ struct ServerFlags {
 };
 
 struct PublishFlags {
-  std::string content;
+  std::string db;       // a postgresql:// URL: publish into that store instead of a folder
+  std::string content;  // empty with --db
   std::string version;
   std::string from;
   bool help = false;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "server/command_handlers.h"
 #include "server/cors.h"
@@ -19,6 +20,7 @@
 #include "server/publish.h"
 #include "server/store/open_store.h"
 #include "server/store/store_pool.h"
+#include "server/stored_versions.h"
 #include "server/upload_line.h"
 
 namespace {
@@ -98,7 +100,11 @@ int Serve(const srv::ServerFlags& flags) {
     std::fprintf(stderr, "monowheel-server> --web %s is not a folder\n", flags.web.c_str());
     return 1;
   }
-  srv::FileServer files(flags.content, flags.web);
+  // A shared store's published versions come first; the folder serves the rest.
+  std::optional<srv::StoredVersions> stored;
+  if (srv::IsPostgresUrl(flags.db))
+    stored.emplace([&storage] { return storage.Local().Versions(); });
+  srv::FileServer files(flags.content, flags.web, stored ? &*stored : nullptr);
   srv::Cors cors(flags.allowOrigins);
   srv::AccessLog log;
 

@@ -14,6 +14,8 @@
 #include <random>
 
 #include "server/file_serving.h"
+#include "server/store/open_store.h"
+#include "server/token_hash.h"
 #include "src/config/config_check.h"
 
 namespace srv {
@@ -104,6 +106,40 @@ std::vector<PackageFile> ReadChecked(const fs::path& from, const std::vector<std
   throw PublishError{why};
 }
 
+// The package as read and checked: the list's own text and every file it names.
+struct Package {
+  std::string listText;
+  std::vector<PackageFile> files;
+};
+
+Package ReadPackage(const fs::path& from) {
+  std::optional<std::string> listText = ReadWhole(from / ListName);
+  if (!listText) throw PublishError{"cannot read " + (from / ListName).string()};
+  auto names = ReadList(from / ListName, *listText);
+  std::vector<PackageFile> files = ReadChecked(from, names);
+  return {std::move(*listText), std::move(files)};
+}
+
+// The same bytes get the same tag, whichever server serves them and however often the
+// version is published again, so a client revalidates unchanged files with a 304.
+std::string ContentTag(const std::string& data) {
+  return "\"" + Sha256Hex(data).substr(0, 32) + "\"";
+}
+
+PublishResult PublishToStore(const PublishFlags& flags, const Package& package) {
+  std::vector<VersionFile> files;
+  files.reserve(package.files.size() + 1);
+  files.push_back({ListName, package.listText, ContentTag(package.listText)});
+  for (const PackageFile& f : package.files) files.push_back({f.name, f.text, ContentTag(f.text)});
+  std::unique_ptr<Store> store = OpenStore(flags.db);
+  VersionStore* versions = store->Versions();
+  if (!versions) throw PublishError{"the store at " + DescribeDb(flags.db) + " keeps no versions"};
+  int64_t generation = versions->PublishVersion(flags.version, files);
+  return {true, "published " + std::to_string(package.files.size()) + " files and " + ListName +
+                    " as version " + flags.version + " (generation " + std::to_string(generation) +
+                    ") in " + DescribeDb(flags.db)};
+}
+
 std::string Suffix() {
   std::random_device rd;
   return std::to_string(::getpid()) + "-" + std::to_string(rd());
@@ -135,22 +171,27 @@ void SwapIn(const fs::path& staging, const fs::path& target) {
 PublishResult Publish(const PublishFlags& flags) {
   if (!NormaliseFilePath(flags.version + "/x") || flags.version.find('/') != std::string::npos)
     return {false, "bad version name '" + flags.version + "'"};
-  fs::path from = flags.from;
+  if (!flags.db.empty()) {
+    try {
+      return PublishToStore(flags, ReadPackage(flags.from));
+    } catch (const PublishError& e) {
+      return {false, e.text};
+    } catch (const std::exception& e) {
+      return {false, "cannot publish into " + DescribeDb(flags.db) + ": " + e.what()};
+    }
+  }
   fs::path content = flags.content;
   fs::path target = content / flags.version;
   fs::path staging = content / ("." + flags.version + ".new-" + Suffix());
   std::error_code ec;
   try {
-    std::optional<std::string> listText = ReadWhole(from / ListName);
-    if (!listText) throw PublishError{"cannot read " + (from / ListName).string()};
-    auto names = ReadList(from / ListName, *listText);
-    std::vector<PackageFile> files = ReadChecked(from, names);
+    Package package = ReadPackage(flags.from);
     fs::create_directories(content, ec);
     if (ec) throw PublishError{"cannot make " + content.string() + ": " + ec.message()};
     fs::create_directory(staging, ec);
     if (ec) throw PublishError{"cannot make " + staging.string() + ": " + ec.message()};
-    WriteOne(staging / ListName, *listText);
-    for (const auto& file : files) WriteOne(staging / file.name, file.text);
+    WriteOne(staging / ListName, package.listText);
+    for (const auto& file : package.files) WriteOne(staging / file.name, file.text);
     for (auto& entry : fs::recursive_directory_iterator(staging))
       if (entry.is_directory()) Sync(entry.path());
     Sync(staging);
@@ -158,8 +199,8 @@ PublishResult Publish(const PublishFlags& flags) {
     Sync(content);
     // After a swap the staging name holds the previous version.
     fs::remove_all(staging, ec);
-    return {true, "published " + std::to_string(names.size()) + " files and " + ListName + " as " +
-                      target.string()};
+    return {true, "published " + std::to_string(package.files.size()) + " files and " + ListName +
+                      " as " + target.string()};
   } catch (const PublishError& e) {
     fs::remove_all(staging, ec);
     return {false, e.text};
