@@ -5,6 +5,7 @@
 
 #include "engine/core/command_line.h"
 #include "server/store/open_store.h"
+#include "server/http_front.h"
 
 namespace srv {
 namespace {
@@ -39,6 +40,14 @@ ValueFn Origin(std::vector<std::string>& out) {
     size_t start = v.rfind("http://", 0) == 0 ? 7 : v.rfind("https://", 0) == 0 ? 8 : 0;
     if (start == 0 || v.size() == start || v.find_first_of("/?# ", start) != std::string::npos)
       return false;
+    out.push_back(v);
+    return true;
+  };
+}
+
+ValueFn Proxy(std::vector<std::string>& out) {
+  return [&out](const std::string& v) {
+    if (!ParseNetwork(v)) return false;
     out.push_back(v);
     return true;
   };
@@ -80,6 +89,10 @@ std::string ServerUsage() {
          "                         its index.html\n"
          "  --allow-origin ORIGIN  a page origin (scheme://host[:port]) that may call both ports\n"
          "                         from the browser; repeatable (default: none)\n"
+         "  --trusted-proxy ADDR   a load balancer (an address, or a network as ADDR/BITS) whose\n"
+         "                         X-Forwarded-For names the client that the rate limits, the\n"
+         "                         upload quotas and the access log count; repeatable (default:\n"
+         "                         none, the header is ignored)\n"
          "  --help                 this text\n"
          "\n"
          "Publishing copies FOLDER/file_list.json and the files it names into DIR/V, swapping\n"
@@ -139,6 +152,7 @@ Parsed<ServerFlags> ParseServerFlags(const std::vector<std::string>& args) {
       {"--max-stored-map-bytes", Positive(f.uploads.maxStoredMapBytes)},
       {"--web", Text(f.web)},
       {"--allow-origin", Origin(f.allowOrigins)},
+      {"--trusted-proxy", Proxy(f.trustedProxies)},
   };
   std::string error = Walk(args, valued, f.help);
   if (!error.empty()) return {std::nullopt, error};

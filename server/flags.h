@@ -27,6 +27,8 @@ struct ServerFlags {
   UploadLimits uploads;
   std::string web;                        // empty: the file port serves no page
   std::vector<std::string> allowOrigins;  // pages that may call both ports
+  // Load balancers whose X-Forwarded-For names the client (ADDR or ADDR/BITS).
+  std::vector<std::string> trustedProxies;
   bool help = false;
 };
 

@@ -1,10 +1,13 @@
 #include "server/http_front.h"
 
+#include <algorithm>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
+#include <charconv>
 #include <cstdio>
+#include <stdexcept>
 #include <thread>
 
 #include "server/http_session.h"
@@ -44,7 +47,106 @@ void RunCatching(asio::io_context& context) {
   }
 }
 
+using Bytes = std::array<uint8_t, 16>;
+
+Bytes BytesOf(const asio::ip::address& a) {
+  if (a.is_v4()) return asio::ip::make_address_v6(asio::ip::v4_mapped, a.to_v4()).to_bytes();
+  return a.to_v6().to_bytes();
+}
+
+bool InNetwork(const Bytes& address, const Network& n) {
+  int whole = n.bits / 8;
+  for (int i = 0; i < whole; ++i)
+    if (address[i] != n.bytes[i]) return false;
+  int rest = n.bits % 8;
+  if (rest == 0) return true;
+  auto mask = static_cast<uint8_t>(0xff << (8 - rest));
+  return (address[whole] & mask) == n.bytes[whole];
+}
+
+// Optional white space around a list element.
+std::string_view Trimmed(std::string_view s) {
+  size_t begin = s.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return {};
+  return s.substr(begin, s.find_last_not_of(" \t") - begin + 1);
+}
+
+std::optional<asio::ip::address> ParseAddress(std::string_view text) {
+  error_code ec;
+  auto a = asio::ip::make_address(std::string(text), ec);
+  if (ec) return std::nullopt;
+  return a;
+}
+
 }  // namespace
+
+std::optional<Network> ParseNetwork(std::string_view text) {
+  size_t slash = text.find('/');
+  auto address = ParseAddress(text.substr(0, slash));
+  if (!address) return std::nullopt;
+  Network n;
+  n.bytes = BytesOf(*address);
+  int most = address->is_v4() ? 32 : 128;
+  int bits = most;
+  if (slash != std::string_view::npos) {
+    std::string_view b = text.substr(slash + 1);
+    auto [end, ec] = std::from_chars(b.data(), b.data() + b.size(), bits);
+    if (b.empty() || ec != std::errc() || end != b.data() + b.size() || bits < 0 || bits > most)
+      return std::nullopt;
+  }
+  n.bits = bits + (128 - most);
+  Network masked = n;
+  for (int i = 0; i < 16; ++i) {
+    int kept = std::clamp(n.bits - 8 * i, 0, 8);
+    masked.bytes[i] &= static_cast<uint8_t>(0xff00 >> kept);
+  }
+  // 10.1.2.3/8 is more likely a slip than a wish for all of 10.0.0.0/8.
+  if (masked.bytes != n.bytes) return std::nullopt;
+  return n;
+}
+
+std::string AddressText(const asio::ip::address& a) {
+  if (a.is_v6() && a.to_v6().is_v4_mapped())
+    return asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6()).to_string();
+  return a.to_string();
+}
+
+TrustedProxies::TrustedProxies(const std::vector<std::string>& networks) {
+  for (const auto& text : networks) {
+    auto n = ParseNetwork(text);
+    if (!n) throw std::invalid_argument("not an address or ADDR/BITS network: " + text);
+    networks_.push_back(*n);
+  }
+}
+
+bool TrustedProxies::Contains(const asio::ip::address& a) const {
+  Bytes bytes = BytesOf(a);
+  for (const auto& n : networks_)
+    if (InNetwork(bytes, n)) return true;
+  return false;
+}
+
+std::string TrustedProxies::ClientOf(const asio::ip::address& peer,
+                                     const std::vector<std::string_view>& forwardedFor) const {
+  if (!Contains(peer)) return AddressText(peer);
+  // Each proxy appends the address it was reached from: read from the right, past our own.
+  for (auto field = forwardedFor.rbegin(); field != forwardedFor.rend(); ++field) {
+    std::string_view list = *field;
+    while (true) {
+      size_t comma = list.rfind(',');
+      std::string_view entry =
+          Trimmed(comma == std::string_view::npos ? list : list.substr(comma + 1));
+      if (!entry.empty()) {
+        auto address = ParseAddress(entry);
+        if (!address) return AddressText(peer);
+        if (!Contains(*address)) return AddressText(*address);
+      }
+      if (comma == std::string_view::npos) break;
+      list = list.substr(0, comma);
+    }
+  }
+  return AddressText(peer);
+}
 
 struct HttpFront::Shared {
   std::shared_ptr<Connections> connections;
@@ -69,7 +171,7 @@ namespace {
 void TurnAway(HttpFront::Shared& shared, const Port& port, tcp::socket socket) {
   error_code ec;
   auto peer = socket.remote_endpoint(ec);
-  std::string client = ec ? "-" : peer.address().to_string();
+  std::string client = ec ? "-" : AddressText(peer.address());
   socket.non_blocking(true, ec);
   socket.write_some(asio::buffer(shared.busyAnswer), ec);
   socket.shutdown(tcp::socket::shutdown_send, ec);

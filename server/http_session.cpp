@@ -51,7 +51,12 @@ public:
         share_(all_->budget) {
     beast::error_code ec;
     auto ep = socket_.remote_endpoint(ec);
-    client_ = ec ? "-" : ep.address().to_string();
+    if (!ec) {
+      peer_ = ep.address();
+      peerTrusted_ = all_->limits.proxies.Contains(*peer_);
+    }
+    peerText_ = ec ? "-" : AddressText(ep.address());
+    client_ = peerText_;
   }
 
   ~Session() {
@@ -213,6 +218,7 @@ private:
       view.preflightMethod = it->value();
     if (auto it = req.find(http::field::accept_encoding); it != req.end())
       view.acceptEncoding = it->value();
+    client_ = ClientOfRequest();
     view.client = client_;
     bool keepAlive = req.keep_alive() && !all_->stopping;
     Reply reply;
@@ -234,7 +240,18 @@ private:
     Close();
   }
 
+  // Only a trusted proxy's X-Forwarded-For is read, and only once the head is in.
+  std::string ClientOfRequest() const {
+    if (!peerTrusted_ || !parser_ || !parser_->is_header_done()) return peerText_;
+    std::vector<std::string_view> forwarded;
+    for (const auto& field : parser_->get())
+      if (beast::iequals(field.name_string(), "X-Forwarded-For"))
+        forwarded.push_back(field.value());
+    return all_->limits.proxies.ClientOf(*peer_, forwarded);
+  }
+
   void Refuse(int status, const char* text, int retryAfterSeconds = 0) {
+    client_ = ClientOfRequest();
     Reply r = ErrorReply(status, text);
     r.retryAfterSeconds = retryAfterSeconds;
     requestBytes_ += buffer_.size();  // received, though never parsed
@@ -318,7 +335,10 @@ private:
   std::shared_ptr<Connections> all_;
   std::shared_ptr<const Port> port_;
   BudgetShare share_;
-  std::string client_;
+  std::optional<asio::ip::address> peer_;  // none when the socket could not tell
+  bool peerTrusted_ = false;               // its X-Forwarded-For is believed
+  std::string peerText_;
+  std::string client_;  // what the current request counts as
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   http::response<http::string_body> res_;
