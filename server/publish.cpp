@@ -177,7 +177,7 @@ PublishResult Publish(const PublishFlags& flags) {
     } catch (const PublishError& e) {
       return {false, e.text};
     } catch (const std::exception& e) {
-      return {false, "cannot publish into " + DescribeDb(flags.db) + ": " + e.what()};
+      return {false, std::string("cannot publish: ") + e.what()};
     }
   }
   fs::path content = flags.content;

@@ -9,11 +9,13 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "server/file_serving.h"
+#include "server/flags.h"
 #include "server_harness.h"
 
 namespace {
@@ -312,6 +314,160 @@ TEST_F(StoredVersionsTest, UnderRepublishingEveryAnswerIsOneGenerationAndNeverGo
   for (auto& t : readers) t.join();
   EXPECT_EQ(faults, 0);
   EXPECT_EQ(Fetch("/550/game_props.json").body, Body("200", "game_props.json"));
+}
+
+TEST(PublishFlags, TheStoreOrTheFolder) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // nullptr: accepted
+    bool intoStore = false;
+  };
+  const std::vector<Case> cases = {
+      {{"--db", "postgresql://u@db.example:5432/game", "--version", "550", "--from", "pkg"},
+       nullptr,
+       true},
+      {{"--db", "postgres://u@db.example/game", "--version", "550", "--from", "pkg"},
+       nullptr,
+       true},
+      {{"--content", "c", "--version", "550", "--from", "pkg"}, nullptr, false},
+      {{"--db", "/srv/monowheel/server.db", "--version", "550", "--from", "pkg"},
+       "a server on SQLite serves its --content folder"},
+      {{"--db", "postgresql://u@h/game", "--content", "c", "--version", "550", "--from", "pkg"},
+       "--db or --content, not both"},
+      {{"--db", "postgresql://u@h/game", "--from", "pkg"}, "needs --version and --from"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = srv::ParsePublishFlags(c.args);
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    if (!c.error) {
+      ASSERT_TRUE(parsed.flags) << parsed.error;
+      EXPECT_EQ(!parsed.flags->db.empty(), c.intoStore);
+      EXPECT_EQ(parsed.flags->content.empty(), c.intoStore) << parsed.flags->content;
+      EXPECT_EQ(parsed.flags->version, "550");
+    } else {
+      EXPECT_FALSE(parsed.flags);
+      EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+    }
+  }
+}
+
+TEST(PublishIntoStore, AStoreThatCannotBeReachedFailsWithoutShowingThePassword) {
+  TempDir pkg;
+  WriteFile(pkg.path() / "file_list.json", R"(["ver.json"])");
+  WriteFile(pkg.path() / "ver.json", R"({"config_version": 1, "msg": "hi"})");
+  std::string out;
+  // Nothing listens on port 1 of loopback.
+  EXPECT_EQ(RunServerCommand({"publish", "--db", "postgresql://u:hunter2@127.0.0.1:1/game",
+                              "--version", "550", "--from", pkg.path().string()},
+                             &out),
+            1)
+      << out;
+  EXPECT_NE(out.find("cannot publish"), std::string::npos) << out;
+  EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
+}
+
+// Publishing through the real binary into a shared store, served by two servers on it.
+class SharedStorePublishTest : public ::testing::Test {
+protected:
+  TempDir dirA, dirB, pkgDir;
+  std::optional<ServerProcess> a, b;
+  fs::path pkg = pkgDir.path() / "pkg";
+
+  void SetUp() override {
+    if (!OnPostgres())
+      GTEST_SKIP() << "only a PostgreSQL store keeps versions; a SQLite server serves its "
+                      "--content folder (file_port_test)";
+    a.emplace(dirA.path());
+    b.emplace(dirB.path(), std::vector<std::string>{}, a->db());
+    WritePackage("Welcome");
+  }
+  void WritePackage(const std::string& msg) {
+    WriteFile(pkg / "file_list.json", R"(["ver.json", "levels/notes.json"])");
+    WriteFile(pkg / "ver.json", R"({"config_version": 1, "msg": ")" + msg + R"("})");
+    WriteFile(pkg / "levels/notes.json", R"({"notes": [1, 2, 3]})");
+  }
+  int Publish(std::string* out) {
+    return RunServerCommand(
+        {"publish", "--db", a->db(), "--version", "550", "--from", pkg.string()}, out);
+  }
+  std::string Generation() {
+    auto rows = Query(a->db(), "SELECT generation FROM versions WHERE name = '550'");
+    return rows.empty() ? "none" : rows[0][0];
+  }
+  static RawReply Revalidate(uint16_t port, const std::string& target, const std::string& tag) {
+    return SendRaw(port, "GET " + target + " HTTP/1.1\r\nHost: x\r\nIf-None-Match: " + tag +
+                             "\r\nConnection: close\r\n\r\n");
+  }
+};
+
+TEST_F(SharedStorePublishTest, BothServersServeAPublishAndARepublishAtTheirNextRequest) {
+  // Before: nothing in the store, each server's folder answers for itself.
+  WriteFile(a->content() / "551/only_a.json", R"({"folder":"a"})");
+  EXPECT_EQ(Get(a->filePort(), "/550/ver.json").status, 404);
+  EXPECT_EQ(Get(a->filePort(), "/551/only_a.json").body, R"({"folder":"a"})");
+  EXPECT_EQ(Get(b->filePort(), "/551/only_a.json").status, 404);
+
+  std::string out;
+  ASSERT_EQ(Publish(&out), 0) << out;
+  EXPECT_NE(out.find("published 2 files and file_list.json as version 550"), std::string::npos)
+      << out;
+  std::map<std::string, std::string> tags;
+  for (const char* name : {"file_list.json", "ver.json", "levels/notes.json"}) {
+    SCOPED_TRACE(name);
+    RawReply fromA = Get(a->filePort(), std::string("/550/") + name);
+    RawReply fromB = Get(b->filePort(), std::string("/550/") + name);
+    EXPECT_EQ(fromA.status, 200);
+    EXPECT_EQ(fromA.body, ReadFile(pkg / name));
+    EXPECT_EQ(fromB.body, fromA.body);
+    EXPECT_EQ(fromA.headers["content-type"], "application/json");
+    EXPECT_FALSE(fromA.headers["etag"].empty());
+    EXPECT_EQ(fromB.headers["etag"], fromA.headers["etag"]) << "one tag on every server";
+    tags[name] = fromA.headers["etag"];
+  }
+  std::string first = Generation();
+
+  WritePackage("Welcome back");
+  ASSERT_EQ(Publish(&out), 0) << out;
+  EXPECT_NE(Generation(), first);
+  for (ServerProcess* server : {&*a, &*b}) {
+    SCOPED_TRACE(server == &*a ? "A" : "B");
+    EXPECT_EQ(Get(server->filePort(), "/550/ver.json").body, ReadFile(pkg / "ver.json"));
+    // The changed file has a new tag; the same bytes keep theirs across the republish.
+    RawReply changed = Revalidate(server->filePort(), "/550/ver.json", tags["ver.json"]);
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_NE(changed.headers["etag"], tags["ver.json"]);
+    EXPECT_EQ(
+        Revalidate(server->filePort(), "/550/levels/notes.json", tags["levels/notes.json"]).status,
+        304);
+  }
+}
+
+TEST_F(SharedStorePublishTest, ARefusedPackageChangesNothing) {
+  std::string out;
+  ASSERT_EQ(Publish(&out), 0) << out;
+  std::string generation = Generation();
+  int64_t rows = CountRows(a->db(), "version_files");
+  const std::string served = ReadFile(pkg / "ver.json");
+
+  WriteFile(pkg / "ver.json", R"({"config_version": "one"})");
+  fs::remove(pkg / "levels/notes.json");
+  EXPECT_EQ(Publish(&out), 1) << out;
+  EXPECT_NE(out.find("ver.json: config_version"), std::string::npos) << out;
+  EXPECT_NE(out.find("levels/notes.json: listed but not a readable file"), std::string::npos)
+      << out;
+  EXPECT_EQ(Generation(), generation);
+  EXPECT_EQ(CountRows(a->db(), "version_files"), rows);
+  for (ServerProcess* server : {&*a, &*b}) {
+    EXPECT_EQ(Get(server->filePort(), "/550/ver.json").body, served);
+    EXPECT_EQ(Get(server->filePort(), "/550/levels/notes.json").status, 200);
+  }
+  EXPECT_EQ(RunServerCommand(
+                {"publish", "--db", a->db(), "--version", "..", "--from", pkg.string()}, &out),
+            1)
+      << out;
+  EXPECT_EQ(CountRows(a->db(), "versions"), 1);
 }
 
 }  // namespace
