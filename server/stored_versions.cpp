@@ -29,6 +29,13 @@ Reply Serve(const VersionFile& file, const std::string& logWhat, const RequestVi
   return r;
 }
 
+// A 503 the client may try again shortly.
+Reply Unavailable(const char* text, const std::string& logWhat) {
+  Reply r = ErrorReply(503, text, logWhat);
+  r.retryAfterSeconds = 1;
+  return r;
+}
+
 }  // namespace
 
 StoredVersions::StoredVersions(LocalStore local, size_t maxVersions)
@@ -50,18 +57,12 @@ std::optional<Reply> StoredVersions::Handle(const RequestView& request, const st
       return Serve(it->second, logWhat, request);
     }
     // Published again and again while we read: the next try will likely see a settled one.
-    Reply r = ErrorReply(503, "version is being published", logWhat);
-    r.retryAfterSeconds = 1;
-    return r;
+    return Unavailable("version is being published", logWhat);
   } catch (const SharedFailure&) {
-    Reply r = ErrorReply(503, "store unavailable", logWhat);
-    r.retryAfterSeconds = 1;
-    return r;
+    return Unavailable("store unavailable", logWhat);
   } catch (const StorageError& e) {
     std::fprintf(stderr, "monowheel-server> file %s failed: %s\n", logWhat.c_str(), e.what());
-    Reply r = ErrorReply(503, "store unavailable", logWhat);
-    r.retryAfterSeconds = 1;
-    return r;
+    return Unavailable("store unavailable", logWhat);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "monowheel-server> file %s failed: %s\n", logWhat.c_str(), e.what());
     return ErrorReply(500, "internal error", logWhat);
