@@ -236,6 +236,7 @@ TEST(AttackContent, UploadQuotasPerAddressPerPlayerAndForTheServer) {
 }
 
 TEST(AttackContent, ADatabaseFromBeforeTheQuotasCountsItsStoredLevels) {
+  if (OnPostgres()) GTEST_SKIP() << "PostgreSQL databases began with the quotas";
   TempDir dir;
   fs::path db = dir.path() / "server.db";
   sqlite3* h = nullptr;

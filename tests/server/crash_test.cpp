@@ -63,7 +63,7 @@ TEST(Crash, EveryAnsweredUploadSurvivesSigkill) {
   server.reset();
 
   ServerProcess restarted(dir.path());
-  EXPECT_EQ(Query(restarted.db(), "PRAGMA integrity_check")[0][0], "ok");
+  EXPECT_EQ(IntegrityCheck(restarted.db()), "ok");
   std::map<int64_t, std::string> rows;
   for (auto& row : Query(restarted.db(), "SELECT id, map_id FROM maps"))
     rows[std::stoll(row[0])] = row[1];

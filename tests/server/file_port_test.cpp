@@ -102,7 +102,7 @@ TEST_F(FilePortTest, IfNoneMatchWithTheFilesTagIsA304WithoutABody) {
 }
 
 TEST_F(FilePortTest, EscapesAndNonFilesAre404) {
-  std::string db = server.db().string();
+  std::string db = server.db();
   for (const std::string& target :
        {std::string("/550/../server.db"), std::string("/550/%2e%2e/server.db"),
         std::string("/550/..%2fserver.db"), std::string("/550/link_out.json"), "/" + db,

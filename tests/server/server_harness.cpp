@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,17 +15,142 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/url/percent_encoding.h"
+#include "server/store/open_store.h"
 
 extern char** environ;
 
 namespace srvtest {
 namespace fs = std::filesystem;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+namespace {
+
+// One libpq connection for the span of a helper.
+class PgSession {
+public:
+  explicit PgSession(const std::string& url) : c_(PQconnectdb(url.c_str())) {
+    if (PQstatus(c_) != CONNECTION_OK) {
+      std::string msg = PQerrorMessage(c_);
+      PQfinish(c_);
+      throw std::runtime_error("cannot connect to " + srv::DescribeDb(url) + ": " + msg);
+    }
+    // "does not exist, skipping" and the like are no news to a test.
+    PQsetNoticeProcessor(
+        c_, [](void*, const char*) {}, nullptr);
+  }
+  ~PgSession() { PQfinish(c_); }
+  PgSession(const PgSession&) = delete;
+  PgSession& operator=(const PgSession&) = delete;
+
+  Rows Exec(const std::string& sql) {
+    PGresult* r = PQexec(c_, sql.c_str());
+    ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+      std::string msg = PQresultErrorMessage(r);
+      PQclear(r);
+      throw std::runtime_error(msg + " in: " + sql);
+    }
+    Rows rows;
+    for (int i = 0; i < PQntuples(r); ++i) {
+      std::vector<std::string> row;
+      for (int j = 0; j < PQnfields(r); ++j)
+        row.push_back(
+            PQgetisnull(r, i, j)
+                ? "NULL"
+                : std::string(PQgetvalue(r, i, j), static_cast<size_t>(PQgetlength(r, i, j))));
+      rows.push_back(std::move(row));
+    }
+    PQclear(r);
+    return rows;
+  }
+
+private:
+  PGconn* c_;
+};
+
+std::string AdminUrl() {
+  const char* url = std::getenv("MONOWHEEL_TEST_PG");
+  if (!url || !*url)
+    throw std::runtime_error(
+        "MONOWHEEL_TEST_STORE=postgresql needs MONOWHEEL_TEST_PG, the admin URL of a cluster "
+        "for tests (scripts/test starts one)");
+  return url;
+}
+
+// The admin URL with its database replaced.
+std::string WithDatabase(const std::string& url, const std::string& name) {
+  size_t start = url.find("://") + 3;
+  size_t slash = url.find('/', start);
+  size_t query = url.find('?', start);
+  if (slash == std::string::npos || slash > query)
+    return url.substr(0, query) + "/" + name +
+           (query == std::string::npos ? "" : url.substr(query));
+  size_t end = query == std::string::npos ? url.size() : query;
+  return url.substr(0, slash + 1) + name + url.substr(end);
+}
+
+// A plain identifier from the folder's name, unique as the name is.
+std::string DatabaseName(const fs::path& folder) {
+  static const char* Hex = "0123456789abcdef";
+  std::string base = folder.filename().string().substr(0, 28);
+  std::string name = "mw_";
+  for (unsigned char c : base) {
+    name += Hex[c >> 4];
+    name += Hex[c & 15];
+  }
+  return name;
+}
+
+// The PostgreSQL databases made for folders of this process.
+std::mutex databasesMutex;
+std::map<fs::path, std::string> databases;
+
+void DropDatabaseOf(const fs::path& folder) {
+  std::lock_guard lock(databasesMutex);
+  auto it = databases.find(folder);
+  if (it == databases.end()) return;
+  try {
+    PgSession(AdminUrl()).Exec("DROP DATABASE IF EXISTS " + it->second + " WITH (FORCE)");
+  } catch (const std::exception&) {
+    // A cluster gone at the end of a run takes its databases along.
+  }
+  databases.erase(it);
+}
+
+}  // namespace
+
+bool OnPostgres() {
+  const char* store = std::getenv("MONOWHEEL_TEST_STORE");
+  std::string kind = store ? store : "";
+  if (kind.empty() || kind == "sqlite") return false;
+  if (kind == "postgresql") return true;
+  throw std::runtime_error("MONOWHEEL_TEST_STORE is \"" + kind +
+                           "\": it takes sqlite or postgresql");
+}
+
+std::string DbOf(const fs::path& folder) {
+  if (!OnPostgres()) return (folder / "server.db").string();
+  std::lock_guard lock(databasesMutex);
+  std::string admin = AdminUrl();
+  auto it = databases.find(folder);
+  if (it == databases.end()) {
+    std::string name = DatabaseName(folder);
+    PgSession session(admin);
+    // One left by a test that died cannot belong to this fresh folder.
+    session.Exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    session.Exec("CREATE DATABASE " + name);
+    it = databases.emplace(folder, name).first;
+  }
+  return WithDatabase(admin, it->second);
+}
 
 TempDir::TempDir() {
   std::string tmpl = (fs::temp_directory_path() / "mw-server-XXXXXX").string();
@@ -33,6 +159,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  DropDatabaseOf(path_);
   std::error_code ec;
   fs::remove_all(path_, ec);
 }
@@ -82,11 +209,12 @@ int WaitExit(pid_t pid, double seconds) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const fs::path& dir, std::vector<std::string> extra) : dir_(dir) {
+ServerProcess::ServerProcess(const fs::path& dir, std::vector<std::string> extra, std::string db)
+    : dir_(dir), db_(db.empty() ? DbOf(dir) : std::move(db)) {
   fs::create_directories(content());
-  std::vector<std::string> args = {
-      "--db",      db().string(),    "--content", content().string(), "--bind",
-      "127.0.0.1", "--command-port", "0",         "--file-port",      "0"};
+  std::vector<std::string> args = {"--db",        db_,         "--content",      content().string(),
+                                   "--bind",      "127.0.0.1", "--command-port", "0",
+                                   "--file-port", "0"};
   args.insert(args.end(), extra.begin(), extra.end());
   pid_ = Spawn(args, dir_ / "access.log", dir_ / "error.log");
   static const std::regex Listening("listening: commands on [^:]+:(\\d+), files on [^:]+:(\\d+)");
@@ -228,12 +356,17 @@ std::string CommandTarget(const std::string& envelopeText) {
   return "/?data=" + UrlEscape(envelopeText);
 }
 
-std::vector<std::vector<std::string>> Query(const fs::path& db, const std::string& sql) {
+Rows Query(const std::string& db, const std::string& sql) {
+  if (srv::IsPostgresUrl(db)) {
+    PgSession session(db);
+    session.Exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+    return session.Exec(sql);
+  }
   sqlite3* h = nullptr;
-  std::vector<std::vector<std::string>> rows;
+  Rows rows;
   if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close(h);
-    throw std::runtime_error("cannot open " + db.string());
+    throw std::runtime_error("cannot open " + db);
   }
   sqlite3_busy_timeout(h, 5000);
   sqlite3_stmt* st = nullptr;
@@ -255,8 +388,35 @@ std::vector<std::vector<std::string>> Query(const fs::path& db, const std::strin
   return rows;
 }
 
-int64_t CountRows(const fs::path& db, const std::string& table) {
+int64_t CountRows(const std::string& db, const std::string& table) {
   return std::stoll(Query(db, "SELECT COUNT(*) FROM " + table)[0][0]);
+}
+
+std::string IntegrityCheck(const std::string& db) {
+  std::string found;
+  if (!srv::IsPostgresUrl(db)) {
+    for (auto& row : Query(db, "PRAGMA integrity_check"))
+      found += (found.empty() ? "" : "\n") + row[0];
+    return found;
+  }
+  PgSession session(db);
+  try {
+    session.Exec("CREATE EXTENSION IF NOT EXISTS amcheck");
+    // Every table's pages and tuples, then every index against its table (an error on damage).
+    for (auto& row : session.Exec(
+             "SELECT c.relname, v.blkno, v.offnum, v.msg FROM pg_class c"
+             " JOIN pg_namespace n ON n.oid = c.relnamespace, LATERAL verify_heapam(c.oid) v"
+             " WHERE n.nspname = current_schema() AND c.relkind = 'r'"))
+      found += (found.empty() ? "" : "\n") + row[0] + " block " + row[1] + " item " + row[2] +
+               ": " + row[3];
+    session.Exec(
+        "SELECT bt_index_check(c.oid, true) FROM pg_index i JOIN pg_class c ON c.oid = "
+        "i.indexrelid JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_am a ON a.oid = "
+        "c.relam WHERE n.nspname = current_schema() AND a.amname = 'btree'");
+  } catch (const std::runtime_error& e) {
+    found += (found.empty() ? "" : "\n") + std::string(e.what());
+  }
+  return found.empty() ? "ok" : found;
 }
 
 std::string ServerProcess::AccessLogOf(int lines) const {

@@ -1,6 +1,10 @@
 #pragma once
 // Runs the real monowheel-server binary on loopback with its own temp database and content
 // folder, and speaks raw HTTP to it for the cases the game's client would never send.
+//
+// MONOWHEEL_TEST_STORE picks the store of every server a test starts: unset or "sqlite", a
+// SQLite file in the test's folder; "postgresql", a fresh database of its own in the cluster
+// that MONOWHEEL_TEST_PG names (an admin URL), dropped when the folder goes.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -11,7 +15,15 @@
 
 namespace srvtest {
 
-// A fresh folder, removed with everything in it.
+// Whether the servers a test starts are on PostgreSQL; throws on an unknown
+// MONOWHEEL_TEST_STORE.
+bool OnPostgres();
+
+// What --db gets for the servers started in the folder: its SQLite file, or the URL of the
+// folder's own PostgreSQL database, created at the first call.
+std::string DbOf(const std::filesystem::path& folder);
+
+// A fresh folder, removed with everything in it (and with its PostgreSQL database).
 class TempDir {
 public:
   TempDir();
@@ -28,14 +40,18 @@ std::string ReadFile(const std::filesystem::path& p);
 class ServerProcess {
 public:
   // Starts the server on ports picked by the system; extra flags are added to the command line.
-  explicit ServerProcess(const std::filesystem::path& dir, std::vector<std::string> extra = {});
+  // Its logs and content folder are in `dir`; its store is `db`, by default DbOf(dir) (another
+  // server's db() starts a second server on the same store).
+  explicit ServerProcess(const std::filesystem::path& dir, std::vector<std::string> extra = {},
+                         std::string db = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   uint16_t commandPort() const { return commandPort_; }
   uint16_t filePort() const { return filePort_; }
-  std::filesystem::path db() const { return dir_ / "server.db"; }
+  // What --db got: the SQLite path or the PostgreSQL URL.
+  const std::string& db() const { return db_; }
   std::filesystem::path content() const { return dir_ / "content"; }
   std::string AccessLog() const { return ReadFile(dir_ / "access.log"); }
   // The access log once it holds `lines` lines: its writer thread may lag the answers. As it
@@ -50,6 +66,7 @@ public:
 
 private:
   std::filesystem::path dir_;
+  std::string db_;
   pid_t pid_ = -1;
   uint16_t commandPort_ = 0;
   uint16_t filePort_ = 0;
@@ -93,9 +110,12 @@ std::string UrlEscape(const std::string& text);
 // "/?data=" and the escaped compact envelope.
 std::string CommandTarget(const std::string& envelopeText);
 
-// Rows of a query on the server's database (read-only, alongside the running server).
-std::vector<std::vector<std::string>> Query(const std::filesystem::path& db,
-                                            const std::string& sql);
-int64_t CountRows(const std::filesystem::path& db, const std::string& table);
+// Rows of a query on a server's database, SQLite path or PostgreSQL URL (read-only, alongside
+// the running server): every value as text, NULL as "NULL".
+std::vector<std::vector<std::string>> Query(const std::string& db, const std::string& sql);
+int64_t CountRows(const std::string& db, const std::string& table);
+// "ok", or what is damaged: SQLite's integrity check, or PostgreSQL's checks of every table
+// and index (amcheck).
+std::string IntegrityCheck(const std::string& db);
 
 }  // namespace srvtest
