@@ -34,9 +34,11 @@ protected:
   ServerProcess server{dir.path()};
   fs::path shipped = ShippedPackage();
 
+  // Into the server's store when it keeps versions, else into its content folder.
   int Publish(const fs::path& from, std::string* out) {
-    return RunServerCommand({"publish", "--content", server.content().string(), "--version", "550",
-                             "--from", from.string()},
+    return RunServerCommand({"publish", OnPostgres() ? "--db" : "--content",
+                             OnPostgres() ? server.db() : server.content().string(), "--version",
+                             "550", "--from", from.string()},
                             out);
   }
 };
@@ -56,6 +58,8 @@ TEST_F(PublishCheckTest, ABadPackageIsRefusedWholeAndTheServedVersionStays) {
   std::string out;
   ASSERT_EQ(Publish(shipped, &out), 0) << out;
   const std::vector<std::string> names = ListedNames(shipped);
+  const std::string generation =
+      OnPostgres() ? Query(server.db(), "SELECT generation FROM versions")[0][0] : "";
 
   struct Change {
     const char* file;
@@ -139,11 +143,16 @@ TEST_F(PublishCheckTest, ABadPackageIsRefusedWholeAndTheServedVersionStays) {
     for (const std::string& name : names)
       EXPECT_EQ(Get(server.filePort(), "/550/" + name).body, ReadFile(shipped / name)) << name;
   }
-  // No staging folder is left behind.
-  std::vector<std::string> entries;
-  for (const auto& e : fs::directory_iterator(server.content()))
-    entries.push_back(e.path().filename().string());
-  EXPECT_EQ(entries, std::vector<std::string>{"550"});
+  if (OnPostgres()) {
+    // Only the first publish made a generation.
+    EXPECT_EQ(Query(server.db(), "SELECT generation FROM versions")[0][0], generation);
+  } else {
+    // No staging folder is left behind.
+    std::vector<std::string> entries;
+    for (const auto& e : fs::directory_iterator(server.content()))
+      entries.push_back(e.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"550"});
+  }
 }
 
 }  // namespace
