@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
+#include <set>
 
 #include "server/file_serving.h"
 #include "server/store/open_store.h"
@@ -130,7 +131,10 @@ PublishResult PublishToStore(const PublishFlags& flags, const Package& package) 
   std::vector<VersionFile> files;
   files.reserve(package.files.size() + 1);
   files.push_back({ListName, package.listText, ContentTag(package.listText)});
-  for (const PackageFile& f : package.files) files.push_back({f.name, f.text, ContentTag(f.text)});
+  // A name listed twice (or the list naming itself) is one file, as it is in a folder.
+  std::set<std::string> named{ListName};
+  for (const PackageFile& f : package.files)
+    if (named.insert(f.name).second) files.push_back({f.name, f.text, ContentTag(f.text)});
   std::unique_ptr<Store> store = OpenStore(flags.db);
   VersionStore* versions = store->Versions();
   if (!versions) throw PublishError{"the store at " + DescribeDb(flags.db) + " keeps no versions"};

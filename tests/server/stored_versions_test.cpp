@@ -444,6 +444,15 @@ TEST_F(SharedStorePublishTest, BothServersServeAPublishAndARepublishAtTheirNextR
   }
 }
 
+TEST_F(SharedStorePublishTest, AListThatNamesAFileTwiceOrItselfPublishesEachOnce) {
+  WriteFile(pkg / "file_list.json", R"(["ver.json", "./ver.json", "file_list.json"])");
+  std::string out;
+  ASSERT_EQ(Publish(&out), 0) << out;
+  EXPECT_EQ(CountRows(a->db(), "version_files"), 2);
+  EXPECT_EQ(Get(b->filePort(), "/550/ver.json").body, ReadFile(pkg / "ver.json"));
+  EXPECT_EQ(Get(b->filePort(), "/550/file_list.json").body, ReadFile(pkg / "file_list.json"));
+}
+
 TEST_F(SharedStorePublishTest, ARefusedPackageChangesNothing) {
   std::string out;
   ASSERT_EQ(Publish(&out), 0) << out;
