@@ -74,8 +74,11 @@ public:
     if (sqlite3_prepare_v2(s_.db_, "SELECT MAX(version) FROM schema_version", -1, &raw, nullptr) !=
         SQLITE_OK)
       throw StorageError(Error(s_.db_));
-    Statement st(s_.db_, raw);
-    int version = st.Step() ? static_cast<int>(st.Int(0)) : 0;
+    int version = 0;
+    {
+      Statement st(s_.db_, raw);
+      version = st.Step() ? static_cast<int>(st.Int(0)) : 0;
+    }
     sqlite3_finalize(raw);
     return version;
   }
