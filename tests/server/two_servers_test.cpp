@@ -95,7 +95,7 @@ TEST_F(TwoServers, KillingOneLosesNoAnsweredUploadAndTheOtherServesOn) {
   std::vector<Answered> answered;
   std::atomic<int> answeredByB{0};
   std::vector<std::string> failuresOfB;
-  std::atomic<bool> stop{false};
+  std::atomic<bool> killed{false}, stop{false};
   std::atomic<int> next{1};
   auto upload = [&](const ServerProcess& server) {
     int mapId = next++;
@@ -121,8 +121,9 @@ TEST_F(TwoServers, KillingOneLosesNoAnsweredUploadAndTheOtherServesOn) {
   std::vector<std::thread> senders;
   for (int t = 0; t < 4; ++t) {
     senders.emplace_back([&, t] {
-      // Each sender alternates between the servers; after the kill A's requests fail fast.
-      for (int i = t; !stop; ++i) upload(i % 2 == 0 ? *a : *b);
+      // Each sender alternates between the servers, and keeps to B once A is gone (another
+      // test's server may soon listen on A's port).
+      for (int i = t; !stop; ++i) upload(i % 2 == 0 && !killed ? *a : *b);
     });
   }
   auto waitFor = [&](auto done) {
@@ -138,6 +139,7 @@ TEST_F(TwoServers, KillingOneLosesNoAnsweredUploadAndTheOtherServesOn) {
   // A server that answers nothing must fail the test, not hang it.
   bool burst = waitFor([&] { return count() >= 60; });
   EXPECT_EQ(a->Signal(SIGKILL), 128 + SIGKILL);
+  killed = true;
   int byBAtKill = answeredByB;
   int byAAtKill = static_cast<int>(count()) - byBAtKill;
   bool servedOn = waitFor([&] { return answeredByB >= byBAtKill + 40; });
