@@ -97,15 +97,18 @@ std::string WithDatabase(const std::string& url, const std::string& name) {
   return url.substr(0, slash + 1) + name + url.substr(end);
 }
 
-// A plain identifier from the folder's name, unique as the name is.
+// A plain identifier, one per folder: its name for the reader, and a hash of its whole path,
+// which no other folder has while it exists.
 std::string DatabaseName(const fs::path& folder) {
   static const char* Hex = "0123456789abcdef";
-  std::string base = folder.filename().string().substr(0, 28);
   std::string name = "mw_";
-  for (unsigned char c : base) {
+  for (unsigned char c : folder.filename().string().substr(0, 20)) {
     name += Hex[c >> 4];
     name += Hex[c & 15];
   }
+  name += '_';
+  uint64_t h = std::hash<std::string>{}(fs::absolute(folder).lexically_normal().string());
+  for (int shift = 60; shift >= 0; shift -= 4) name += Hex[(h >> shift) & 15];
   return name;
 }
 
@@ -113,16 +116,24 @@ std::string DatabaseName(const fs::path& folder) {
 std::mutex databasesMutex;
 std::map<fs::path, std::string> databases;
 
-void DropDatabaseOf(const fs::path& folder) {
+// Drops the databases of the folder and of the folders inside it.
+void DropDatabasesIn(const fs::path& folder) {
   std::lock_guard lock(databasesMutex);
-  auto it = databases.find(folder);
-  if (it == databases.end()) return;
-  try {
-    PgSession(AdminUrl()).Exec("DROP DATABASE IF EXISTS " + it->second + " WITH (FORCE)");
-  } catch (const std::exception&) {
-    // A cluster gone at the end of a run takes its databases along.
+  for (auto it = databases.begin(); it != databases.end();) {
+    bool inside =
+        std::mismatch(folder.begin(), folder.end(), it->first.begin(), it->first.end()).first ==
+        folder.end();
+    if (!inside) {
+      ++it;
+      continue;
+    }
+    try {
+      PgSession(AdminUrl()).Exec("DROP DATABASE IF EXISTS " + it->second + " WITH (FORCE)");
+    } catch (const std::exception&) {
+      // A cluster gone at the end of a run takes its databases along.
+    }
+    it = databases.erase(it);
   }
-  databases.erase(it);
 }
 
 }  // namespace
@@ -159,7 +170,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-  DropDatabaseOf(path_);
+  DropDatabasesIn(path_);
   std::error_code ec;
   fs::remove_all(path_, ec);
 }
