@@ -157,7 +157,9 @@ std::string DbOf(const fs::path& folder) {
     PgSession session(admin);
     // One left by a test that died cannot belong to this fresh folder.
     session.Exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
-    session.Exec("CREATE DATABASE " + name);
+    // Copying the files of the small template is quicker here than writing it through the
+    // log (about 20 against 30 ms alone, 35 against 85 ms with six at once).
+    session.Exec("CREATE DATABASE " + name + " STRATEGY FILE_COPY");
     it = databases.emplace(folder, name).first;
   }
   return WithDatabase(admin, it->second);
