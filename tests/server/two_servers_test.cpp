@@ -85,6 +85,23 @@ TEST_F(TwoServers, RateLimitsAreCountedOnceForBoth) {
   EXPECT_EQ(CountRows(a->db(), "players"), 4);
 }
 
+TEST_F(TwoServers, UploadQuotasAreCountedOnceForBoth) {
+  Json level = {{"sid", 7}, {"objects", {{"coin_a", {{0, 1}, {2, 3}}}}}};
+  const auto bytes = static_cast<int64_t>(level.dump().size());
+  Start({"--address-upload-bytes", std::to_string(3 * bytes)});
+  std::vector<int> statuses;
+  for (int i = 0; i < 6; ++i) {
+    RawReply r =
+        Send(i % 2 == 0 ? *a : *b, "UPLOAD_MAP", {{"map_id", 7}, {"ver", i + 1}, {"data", level}});
+    statuses.push_back(r.status);
+    if (r.status == 429) {
+      EXPECT_NE(r.body.find("address"), std::string::npos) << r.body;
+    }
+  }
+  EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429, 429}));
+  EXPECT_EQ(CountRows(b->db(), "maps"), 3);
+}
+
 TEST_F(TwoServers, KillingOneLosesNoAnsweredUploadAndTheOtherServesOn) {
   Start({"--rate-burst", "100000"});
   struct Answered {
