@@ -4,8 +4,8 @@
 #include <map>
 
 #include "engine/core/command_line.h"
-#include "server/store/open_store.h"
 #include "server/http_front.h"
+#include "server/store/open_store.h"
 
 namespace srv {
 namespace {
