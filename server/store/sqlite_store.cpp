@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "server/store/store_rules.h"
 
@@ -194,7 +196,7 @@ SqliteStore::SqliteStore(const std::string& path, const MigrationList& migration
   }
   try {
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
-    ExecSql("PRAGMA journal_mode=WAL");
+    SetWal();
     // FULL: a commit is on disk before the answer goes out, even across a power cut.
     ExecSql("PRAGMA synchronous=FULL");
     ExecSql("PRAGMA foreign_keys=ON");
@@ -213,6 +215,20 @@ SqliteStore::SqliteStore(const std::string& path, const MigrationList& migration
 SqliteStore::~SqliteStore() {
   for (sqlite3_stmt* s : prepared_) sqlite3_finalize(s);
   sqlite3_close_v2(db_);
+}
+
+void SqliteStore::SetWal() {
+  // Switching a new file to WAL needs it to itself and does not wait on the busy handler:
+  // connections opening a new file at once (servers starting together) take turns here.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+  while (true) {
+    int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || std::chrono::steady_clock::now() > deadline)
+      throw StorageError(Error(db_));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 void SqliteStore::ExecSql(const std::string& sql) {

@@ -43,6 +43,7 @@ private:
   class Statement;
   class Target;
   void ExecSql(const std::string& sql);
+  void SetWal();
   sqlite3_stmt* Prepare(const char* sql);
   void PrepareAll();
 
