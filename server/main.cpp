@@ -114,6 +114,8 @@ int Serve(const srv::ServerFlags& flags) {
   limits.requestMemory = flags.requestMemory;
   limits.idle = std::chrono::seconds(flags.idleSeconds);
   limits.request = std::chrono::seconds(flags.requestSeconds);
+  // The flags checked every network already.
+  limits.proxies = srv::TrustedProxies(flags.trustedProxies);
   srv::HttpFront front(flags.threads, limits, log);
   uint16_t commandPort = 0;
   uint16_t filePort = 0;
