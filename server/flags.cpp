@@ -72,7 +72,8 @@ std::string ServerUsage() {
          "  --max-connections N    connections open at once (default 10000; past it: 503)\n"
          "  --max-request-memory BYTES  what unfinished requests may hold together\n"
          "                         (default 256 MiB; past it a large request gets 503)\n"
-         "  --threads N            worker threads (default 4)\n"
+         "  --threads N            worker threads (default 4; 16 on PostgreSQL, whose workers\n"
+         "                         wait on the database)\n"
          "  --idle-timeout S       seconds a kept-alive connection may wait (default 15)\n"
          "  --request-timeout S    seconds to read one request or write its answer (default 30)\n"
          "  --rate-burst N         REGISTER and UPLOAD_MAP requests an address may make at once\n"
@@ -157,6 +158,7 @@ Parsed<ServerFlags> ParseServerFlags(const std::vector<std::string>& args) {
   std::string error = Walk(args, valued, f.help);
   if (!error.empty()) return {std::nullopt, error};
   if (f.db.empty()) f.db = DefaultDataFolder() + "/server.db";
+  if (f.threads == 0) f.threads = IsPostgresUrl(f.db) ? 16 : 4;
   if (f.content.empty()) f.content = DefaultDataFolder() + "/content";
   return {f, ""};
 }

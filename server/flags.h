@@ -19,7 +19,9 @@ struct ServerFlags {
   size_t maxRequest = 8 * 1024 * 1024;       // the request line of an UPLOAD_MAP
   size_t maxConnections = 10000;             // open at once, both ports together
   size_t requestMemory = 256 * 1024 * 1024;  // held by all unfinished requests together
-  int threads = 4;
+  // Worker threads; 0 until parsed: 4 on SQLite, 16 on PostgreSQL, where each waits on the
+  // database through its commits.
+  int threads = 0;
   int idleSeconds = 15;     // keep-alive connection waiting for its next request
   int requestSeconds = 30;  // reading one request, or writing its answer
   int rateBurst = 20;       // REGISTER and UPLOAD_MAP per client address

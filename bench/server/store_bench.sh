@@ -11,7 +11,7 @@
 #   MONOWHEEL_BENCH_DEPS=1 scripts/install-deps     # wrk
 #   bench/server/store_bench.sh [build-dir]           # default: build
 #
-# Settings: BENCH_SECONDS (5), BENCH_CONNECTIONS (64, for each server), BENCH_WORKERS (4, each
+# Settings: BENCH_SECONDS (5), BENCH_CONNECTIONS (64, for each server), BENCH_WORKERS (each
 # server's --threads), BENCH_WRK_THREADS (4, for each wrk), BENCH_PLAYERS (200).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -19,7 +19,10 @@ build=${1:-build}
 server="$build/bin/monowheel-server"
 seconds=${BENCH_SECONDS:-5}
 connections=${BENCH_CONNECTIONS:-64}
-workers=${BENCH_WORKERS:-4}
+workers=${BENCH_WORKERS:-}
+# Unset: each server's own default (4 on SQLite, 16 on PostgreSQL).
+threads_flag=()
+[ -n "$workers" ] && threads_flag=(--threads "$workers")
 wrk_threads=${BENCH_WRK_THREADS:-4}
 players=${BENCH_PLAYERS:-200}
 script=bench/server/player_commands.lua
@@ -69,7 +72,7 @@ pg_url() { echo "${admin%/*}/$1"; }
 # and started_port.
 start_server() {
   "$server" --db "$2" --content "$work/content-$1" --bind 127.0.0.1 --command-port 0 \
-    --file-port 0 --threads "$workers" --rate-burst 1000000 --rate-per-minute 10000000 \
+    --file-port 0 "${threads_flag[@]}" --rate-burst 1000000 --rate-per-minute 10000000 \
     >"$work/$1.access.log" 2>"$work/$1.log" &
   started_pid=$!
   pids+=("$started_pid")
@@ -165,7 +168,7 @@ check_saves() {  # label, row count
 }
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
-echo "loopback, ${seconds} s each, $connections connections and --threads $workers for each server," \
+echo "loopback, ${seconds} s each, $connections connections and --threads ${workers:-"as defaulted (4 SQLite, 16 PostgreSQL)"} for each server," \
   "wrk -t$wrk_threads each, $players players; PostgreSQL 15 with fsync and synchronous commits on"
 echo "load average before the run: $load"
 printf '%-44s %12s %10s %8s\n' "" "requests/s" "p99 ms" "errors"

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "server/store/store_rules.h"
@@ -14,6 +15,22 @@ namespace {
 constexpr int BusyTimeoutMs = 5000;
 
 std::string Error(sqlite3* db) { return std::string("database: ") + sqlite3_errmsg(db); }
+
+// One lock for every connection of this process to the same file.
+std::shared_ptr<std::mutex> WriteLockFor(const std::string& path) {
+  static std::mutex mu;
+  static std::map<std::string, std::weak_ptr<std::mutex>> locks;
+  std::error_code ec;
+  std::string key = std::filesystem::weakly_canonical(path, ec).string();
+  if (ec || path == ":memory:") key = path;
+  std::lock_guard lock(mu);
+  std::shared_ptr<std::mutex> found = locks[key].lock();
+  if (!found) {
+    found = std::make_shared<std::mutex>();
+    locks[key] = found;
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -182,7 +199,8 @@ bool SqliteStore::HasColumn(const char* table, const char* column) {
 
 SqliteStore::SqliteStore(const std::string& path) : SqliteStore(path, nullptr) {}
 
-SqliteStore::SqliteStore(const std::string& path, const MigrationList& migrations) {
+SqliteStore::SqliteStore(const std::string& path, const MigrationList& migrations)
+    : writeLock_(WriteLockFor(path)) {
   std::error_code ec;
   auto parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
@@ -220,8 +238,7 @@ SqliteStore::~SqliteStore() {
 void SqliteStore::SetWal() {
   // Switching a new file to WAL needs it to itself and does not wait on the busy handler:
   // connections opening a new file at once (servers starting together) take turns here.
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
   while (true) {
     int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return;
@@ -279,6 +296,7 @@ void SqliteStore::PrepareAll() {
 
 int64_t SqliteStore::AddPlayer(const std::string& name, const std::string& googleId,
                                const std::string& tokenHash) {
+  std::lock_guard lock(*writeLock_);
   Statement st(db_, addPlayer_);
   st.Bind(1, name).Bind(2, googleId).Bind(3, tokenHash).Bind(4, rules::NowSeconds()).Step();
   return sqlite3_last_insert_rowid(db_);
@@ -320,6 +338,7 @@ MapAdded SqliteStore::AddMap(const MapUpload& u, const UploadLimits& limits) {
     return false;
   };
   // BEGIN IMMEDIATE takes the write lock first, so the sums cannot change under the check.
+  std::lock_guard lock(*writeLock_);
   ExecSql("BEGIN IMMEDIATE");
   try {
     bool full = false;
@@ -354,6 +373,7 @@ std::optional<StoredSave> SqliteStore::LoadSave(int64_t userId) {
 }
 
 bool SqliteStore::StoreSave(int64_t userId, int64_t ver, const std::string& data) {
+  std::lock_guard lock(*writeLock_);
   Statement st(db_, storeSave_);
   st.Bind(1, userId).Bind(2, ver).Bind(3, data).Bind(4, rules::NowSeconds()).Step();
   return sqlite3_changes(db_) > 0;
@@ -362,6 +382,7 @@ bool SqliteStore::StoreSave(int64_t userId, int64_t ver, const std::string& data
 RateVerdict SqliteStore::TakeToken(const std::string& key, const RateRule& rule) {
   const double now = rules::NowSecondsPrecise();
   RateVerdict verdict;
+  std::lock_guard lock(*writeLock_);
   ExecSql("BEGIN IMMEDIATE");
   try {
     double tokens = rule.burst;

@@ -1,6 +1,8 @@
 #pragma once
 // The store in a SQLite file: the default, for one server on one machine.
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,9 @@ private:
   void PrepareAll();
 
   sqlite3* db_ = nullptr;
+  // Writers to the same file in this process queue here: SQLite's own busy handler sleeps
+  // between retries (up to 100 ms a time), which gave 4 busy workers a 1 s tail.
+  std::shared_ptr<std::mutex> writeLock_;
   std::vector<sqlite3_stmt*> prepared_;  // finalised with the connection
   sqlite3_stmt* addPlayer_ = nullptr;
   sqlite3_stmt* findPlayer_ = nullptr;

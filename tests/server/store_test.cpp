@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "server/flags.h"
 #include "server/store/open_store.h"
 #include "server/store/postgres_store.h"
 #include "server/store/sqlite_store.h"
@@ -223,3 +224,21 @@ TEST(StoreNames, ThePasswordOfAUrlIsNeverShown) {
 }
 
 }  // namespace
+
+TEST(StoreNames, APostgresqlServerStartsMoreWorkersUnlessTold) {
+  struct Case {
+    std::vector<std::string> args;
+    int threads;
+  };
+  const Case cases[] = {
+      {{"--db", "/tmp/x.db"}, 4},
+      {{"--db", "postgresql://game@db/mw"}, 16},
+      {{"--db", "postgres://game@db/mw", "--threads", "3"}, 3},
+      {{"--threads", "7", "--db", "/tmp/x.db"}, 7},
+  };
+  for (const Case& c : cases) {
+    auto parsed = srv::ParseServerFlags(c.args);
+    ASSERT_TRUE(parsed.flags) << parsed.error;
+    EXPECT_EQ(parsed.flags->threads, c.threads) << c.args[1];
+  }
+}
