@@ -30,14 +30,9 @@ TEST(Crash, EveryAnsweredUploadSurvivesSigkill) {
     senders.emplace_back([&] {
       while (!stop) {
         int mapId = next++;
-        Json level = {{"sid", mapId}, {"objects", {{"coin_a", {{0, mapId % 20000}}}}}};
-        Json env = {{"cmd", "UPLOAD_MAP"},
-                    {"param", {{"map_id", mapId}, {"ver", 1}, {"data", level}}},
-                    {"uid", 0},
-                    {"app_ver", 550}};
         RawReply r;
         try {
-          r = Get(port, CommandTarget(env.dump()));
+          r = Get(port, SmallUploadTarget(mapId));
         } catch (const std::exception&) {
           continue;  // the server is gone; the loop ends with stop
         }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -367,6 +368,16 @@ std::string UrlEscape(const std::string& text) {
 
 std::string CommandTarget(const std::string& envelopeText) {
   return "/?data=" + UrlEscape(envelopeText);
+}
+
+std::string SmallUploadTarget(int mapId) {
+  using Json = nlohmann::ordered_json;
+  Json level = {{"sid", mapId}, {"objects", {{"coin_a", {{0, mapId % 20000}}}}}};
+  Json env = {{"cmd", "UPLOAD_MAP"},
+              {"param", {{"map_id", mapId}, {"ver", 1}, {"data", level}}},
+              {"uid", 0},
+              {"app_ver", 550}};
+  return CommandTarget(env.dump());
 }
 
 Rows Query(const std::string& db, const std::string& sql) {

@@ -109,6 +109,8 @@ RawReply Get(uint16_t port, const std::string& target, const std::string& author
 std::string UrlEscape(const std::string& text);
 // "/?data=" and the escaped compact envelope.
 std::string CommandTarget(const std::string& envelopeText);
+// The target of an anonymous UPLOAD_MAP of a one-coin level, told apart by its map id.
+std::string SmallUploadTarget(int mapId);
 
 // Rows of a query on a server's database, SQLite path or PostgreSQL URL (read-only, alongside
 // the running server): every value as text, NULL as "NULL".

@@ -116,14 +116,9 @@ TEST_F(TwoServers, KillingOneLosesNoAnsweredUploadAndTheOtherServesOn) {
   std::atomic<int> next{1};
   auto upload = [&](const ServerProcess& server) {
     int mapId = next++;
-    Json level = {{"sid", mapId}, {"objects", {{"coin_a", {{0, mapId % 20000}}}}}};
-    Json env = {{"cmd", "UPLOAD_MAP"},
-                {"param", {{"map_id", mapId}, {"ver", 1}, {"data", level}}},
-                {"uid", 0},
-                {"app_ver", 550}};
     RawReply r;
     try {
-      r = Get(server.commandPort(), CommandTarget(env.dump()));
+      r = Get(server.commandPort(), SmallUploadTarget(mapId));
     } catch (const std::exception& e) {
       r.body = e.what();
     }
