@@ -31,6 +31,7 @@
 #include "src/core/g.h"
 #include "src/core/scene_loader.h"
 #include "src/online/server_settings.h"
+#include "src/scenes/game_scene.h"
 #include "src/scenes/scenes.h"
 #include "src/stage/stage_manager.h"
 #include "src/startup/sys_core.h"
@@ -111,6 +112,8 @@ int Play(const Options& o) {
         AddSystems(engine, OpenBackends(o.headless), o.autoplay);
     RegisterScenes(engine);
     if (!o.stage.empty()) G::stageFileName = o.stage;
+    GameScene::control =
+        o.buttonsControl ? GameScene::RoundControl::Buttons : GameScene::RoundControl::Touch;
     // Opened straight into a scene (a level played from the command line): the data folder
     // is made ready as the loader's start-up would have made it.
     if (o.scene != SceneNames::Loader) {

@@ -21,6 +21,7 @@ std::string Usage() {
          "  --log-events         log every fire of an event channel\n"
          "  --stage FILE         level file of the round (with --scene a_game)\n"
          "  --autoplay           the round steers itself\n"
+         "  --control MODE       how the robot is steered: touch (default) or buttons\n"
          "  --server-host HOST   game server host (default: the built-in one)\n"
          "  --command-port N     game server command port (default 8888)\n"
          "  --file-port N        game server file port (default 80)\n"
@@ -44,6 +45,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       {"--log-file", Text(o.logFile)},
       {"--stage", Text(o.stage)},
       {"--screenshot", Text(o.screenshot)},
+      {"--control",
+       [&](const std::string& v) {
+         if (v != "touch" && v != "buttons") return false;
+         o.buttonsControl = v == "buttons";
+         return true;
+       }},
       {"--server-host", Text(o.serverHost)},
       {"--command-port",
        [&](const std::string& v) {
@@ -71,5 +78,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     return {std::nullopt, error};
   if (!o.screenshot.empty() && o.frames <= 0)
     return {std::nullopt, "--screenshot needs --frames N"};
+  // The autoplay steers with the finger's drag, which the buttons do not read.
+  if (o.autoplay && o.buttonsControl) return {std::nullopt, "--autoplay needs --control touch"};
   return {o, {}};
 }

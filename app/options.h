@@ -15,8 +15,9 @@ struct Options {
   std::string logFile;  // empty: the default in the XDG state folder
   std::optional<uint32_t> seed;
   bool logEvents = false;
-  std::string stage;      // level file of the round that --scene a_game opens
-  bool autoplay = false;  // the round plays itself
+  std::string stage;            // level file of the round that --scene a_game opens
+  bool autoplay = false;        // the round plays itself
+  bool buttonsControl = false;  // --control buttons: held keys and pad sides steer the round
   // Game server: empty host keeps the built-in one.
   std::string serverHost;
   int commandPort = 8888;

@@ -21,13 +21,16 @@
 #include "src/boss/boss_factory.h"
 #include "src/boss/player_fight.h"
 #include "src/gameplay/balls_manager.h"
+#include "src/gameplay/button_press_input.h"
 #include "src/gameplay/camera_aim.h"
 #include "src/gameplay/camera_jitter.h"
 #include "src/gameplay/coin_manager.h"
+#include "src/gameplay/follow_player_model.h"
 #include "src/gameplay/fx_manager.h"
 #include "src/gameplay/game.h"
 #include "src/gameplay/game_context.h"
 #include "src/gameplay/game_pad.h"
+#include "src/gameplay/player_model.h"
 #include "src/gameplay/player_mover.h"
 #include "src/gameplay/player_view.h"
 #include "src/gameplay/road_manager.h"
@@ -113,7 +116,7 @@ void BuildTrail(eng::Scene& scene, eng::SceneObject& view) {
   ps.texture = BossShapes::SoftDot();
 }
 
-eng::SceneObject& BuildPlayer(eng::Scene& scene) {
+eng::SceneObject& BuildPlayer(eng::Scene& scene, GameScene::RoundControl control) {
   eng::SceneObject& player = scene.CreateObject("Player");
   player.tag = "Player";
   auto& contact = player.AddComponent<eng::SphereCollider>();
@@ -137,6 +140,13 @@ eng::SceneObject& BuildPlayer(eng::Scene& scene) {
   // Added after the robot, so they find the animator when they are created.
   auto& mover = player.AddComponent<PlayerMover>();
   mover.mul = GameScene::SteerGain;
+  if (control == GameScene::RoundControl::Buttons) {
+    // The context's parts name the mover: it stays, switched off, and the context is handed
+    // the button model instead. That model places no object, so the player object follows it.
+    mover.SetEnabled(false);
+    player.AddComponent<PlayerModel>();
+    player.AddComponent<FollowPlayerModel>();
+  }
   player.AddComponent<PlayerFight>().ballTemplate = BossTemplates::Ball;
   return player;
 }
@@ -208,10 +218,12 @@ RoadManager& BuildRoad(eng::Scene& scene) {
 
 }  // namespace
 
-void BuildGameScene(eng::Scene& scene) {
+void BuildGameScene(eng::Scene& scene) { BuildGameSceneWithControl(scene, GameScene::control); }
+
+void BuildGameSceneWithControl(eng::Scene& scene, GameScene::RoundControl control) {
   SoundTemplates::Register();
   BossTemplates::Register();
-  eng::SceneObject& player = BuildPlayer(scene);
+  eng::SceneObject& player = BuildPlayer(scene, control);
   BuildCamera(scene, player);
   RoadManager& road = BuildRoad(scene);
   auto& items = scene.CreateObject("ItemFactory").AddComponent<ItemFactory>();
@@ -234,8 +246,12 @@ void BuildGameScene(eng::Scene& scene) {
   ctxObj.AddComponent<FxManager>().fx_confetti_shower_rainbow = RoundTemplates::Confetti;
   ctxObj.AddComponent<Game>();
   ctxObj.AddComponent<RoundSounds>();
-  ctxObj.AddComponent<GameContext>(parts,
-                                   std::make_shared<CfgRoad>(RoundTemplates::MakeRoadConfig()));
+  auto& ctx = ctxObj.AddComponent<GameContext>(
+      parts, std::make_shared<CfgRoad>(RoundTemplates::MakeRoadConfig()));
+  if (auto* model = player.GetComponent<PlayerModel>()) {
+    ctx.PlayerModel = IfaceRef<IPlayerModel>(model);
+    pad.sceneObject().AddComponent<ButtonPressInput>();
+  }
   // Drawn in this order over the touch surface: the HUD, then the windows and the pause.
   RoundHud::Build(scene, canvas);
   RoundWindows::Build(scene, canvas);
