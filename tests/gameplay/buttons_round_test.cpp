@@ -1,6 +1,8 @@
 // A round of a shipped stage steered by held buttons (--control buttons).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <string>
 
 #include "engine/object/scene.h"
@@ -8,6 +10,7 @@
 #include "src/gameplay/balls_manager.h"
 #include "src/gameplay/player_model.h"
 #include "src/gameplay/player_mover.h"
+#include "src/gameplay/player_view.h"
 #include "src/gameplay/trip_manager.h"
 #include "src/scenes/game_scene.h"
 #include "src/stage/stage.h"
@@ -37,6 +40,8 @@ protected:
   glm::vec3 ViewPos() { return scene().Find("PlayerView")->transform().position(); }
   glm::vec3 PlayerObjectPos() { return scene().Find("Player")->transform().position(); }
 
+  eng::SceneObject& Body() { return *scene().Find("PlayerView")->GetComponent<PlayerView>()->pups; }
+
   PlayerModel* model = nullptr;
   std::vector<ButtonPress> presses;
 };
@@ -56,8 +61,12 @@ TEST_F(ButtonsRound, TheKeysSteerTheRobotTheirWay) {
     Key(c.key, true);
     Frames(20);
     EXPECT_GT(c.sign * (PlayerX() - x0), 0.5f) << c.key;
-    // The body leans into the turn (the view rolls by -0.1 x bodyRoll about the road).
-    EXPECT_GT(c.sign * model->bodyRoll(), 0.0f) << c.key;
+    // The body leans into the turn: the view rolls it by -0.1 x bodyRoll degrees about the
+    // road, so its top tips towards the way it goes.
+    EXPECT_GT(c.sign * model->bodyRoll(), 1.0f) << c.key;
+    const glm::vec3 top = Body().transform().localRotation * glm::vec3(0, 1, 0);
+    EXPECT_NEAR(top.x, std::sin(glm::radians(0.1f * model->bodyRoll())), 0.01f) << c.key;
+    EXPECT_GT(c.sign * top.x, 0.0f) << c.key;
     EXPECT_NEAR(ViewPos().x, PlayerX(), 0.3f) << c.key;
     EXPECT_NEAR(PlayerObjectPos().z, PlayerZ(), 0.5f) << c.key;
     Key(c.key, false);
@@ -121,7 +130,7 @@ TEST_F(ButtonsRound, AfterTheFinishItCoastsASecondBrakesTwoAndThenTheFightStarts
   Frames(55);  // 0.9 s: still at full speed
   EXPECT_EQ(model->speedModFinish(), 1.0f);
   EXPECT_GE(model->levelSpeed(), cruise);  // no braking yet
-  Frames(60);  // half way through the braking
+  Frames(60);                              // half way through the braking
   EXPECT_NEAR(model->speedModFinish(), 0.5f, 0.1f);
   EXPECT_FALSE(model->isFrozen());
   EXPECT_EQ(stopped, 0);
