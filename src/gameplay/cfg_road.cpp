@@ -1,3 +1,3 @@
 #include "src/gameplay/cfg_road.h"
 
-float CfgRoad::GetUpOffset(float) const { return 0.0f; }
+float CfgRoad::GetUpOffset(float currZ) const { return Height.Evaluate(currZ); }

@@ -1,9 +1,10 @@
 #pragma once
 // The road configuration of a round: the palette of coin groups and balls, and the road's
-// height curve (the road is flat).
+// height curve (flat in every shipped round).
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation_curve.h"
 #include "engine/render/color.h"
 
 class CfgRoad {
@@ -16,6 +17,8 @@ public:
   float AmpScaleX = 0;
   float AmpScaleY = 0;
   float NormalDistance = 500;
+  // The road's height by z; without keys the road is flat.
+  eng::AnimationCurve Height;
 
   // The configuration's raw road height at currZ.
   float GetUpOffset(float currZ) const;
