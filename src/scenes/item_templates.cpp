@@ -6,11 +6,13 @@
 #include "engine/object/scene.h"
 #include "engine/object/templates.h"
 #include "engine/physics/collider.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
 #include "src/gameplay/rotator.h"
+#include "src/gameplay/tport_line.h"
 #include "src/scenes/round_templates.h"
 #include "src/scenes/template_parts.h"
 #include "src/stage/item_factory.h"
@@ -39,6 +41,12 @@ constexpr Color BarrelColor{0.88f, 0.16f, 0.18f, 1};
 constexpr Color MetalColor{0.62f, 0.66f, 0.74f, 1};
 constexpr Color PostColor{0.20f, 0.22f, 0.30f, 1};
 constexpr Color BeamColor{1.0f, 0.18f, 0.22f, 1};
+// The beam as it shows: the lamps' red with their glow added, inside a faint halo.
+constexpr Color BeamCoreColor{1.0f, 0.53f, 0.57f, 1};
+constexpr Color BeamGlowColor{1.0f, 0.3f, 0.3f, 0.35f};
+constexpr float BeamCoreWidth = 0.08f;
+constexpr float BeamGlowWidth = 0.3f;
+constexpr float BeamHeight = 0.7f;  // above the posts' feet
 constexpr Color BallColor{0.62f, 0.30f, 0.95f, 1};
 
 constexpr float CoinSpin = 150;  // degrees per second
@@ -75,11 +83,6 @@ struct Look {
   MaterialPtr beam = [] {
     MaterialPtr m = Material::Unlit(BeamColor);
     m->emissive = {1.0f, 0.35f, 0.35f, 1};
-    return m;
-  }();
-  MaterialPtr beamGlow = [] {
-    MaterialPtr m = Material::Unlit({1.0f, 0.3f, 0.3f, 0.35f});
-    m->transparent = true;
     return m;
   }();
   MaterialPtr ball = Glowing(BallColor, 0.15f);
@@ -215,16 +218,30 @@ SceneObject& Post(eng::Scene& s, SceneObject& root, const char* name, const Mate
   return p;
 }
 
+// One line of the laser's beam, from post to post at the beam's height.
+void BeamLine(eng::Scene& s, SceneObject& beam, const char* name, const ItemLazer& item,
+              Color color, float width, bool blended) {
+  SceneObject& o = s.CreateObject(name, &beam);
+  auto& line = o.AddComponent<eng::LineRenderer>();
+  line.SetColor(color);
+  line.width = width;
+  line.blended = blended;
+  auto& ends = o.AddComponent<TPortLine>();
+  ends.APoint = item.p1;
+  ends.BPoint = item.p2;
+  ends.YUp = BeamHeight;
+}
+
 SceneObject& BuildLazer(eng::Scene& s, SceneObject* parent) {
   const Look& k = L();
   SceneObject& root = s.CreateObject(Lazer, parent);
   ItemLazer& item = root.AddComponent<ItemLazer>();
   item.p1 = &Post(s, root, "p1", k.beam);
   item.p2 = &Post(s, root, "p2", k.beam);
-  // The beam is a unit-long bar along z, stretched between the posts at lamp height.
+  // The beam keeps to the posts by itself: a bright core inside a faint glow.
   SceneObject& beam = s.CreateObject("Beam", &root);
-  Part(s, beam, "Core", k.box, k.beam, {0, 0.7f, 0}, {0.08f, 0.08f, 1.0f});
-  Part(s, beam, "Glow", k.box, k.beamGlow, {0, 0.7f, 0}, {0.3f, 0.3f, 1.0f});
+  BeamLine(s, beam, "Core", item, BeamCoreColor, BeamCoreWidth, false);
+  BeamLine(s, beam, "Glow", item, BeamGlowColor, BeamGlowWidth, true);
   item.beam = &beam;
   return root;
 }

@@ -3,23 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/object/scene.h"
 #include "src/stage/item_posts.h"
 
 namespace {
 
-// Stretches a beam (a unit-long part along its z) from a to b.
-void StretchBeam(eng::SceneObject* beam, glm::vec3 a, glm::vec3 b, bool hidden) {
-  if (!beam) return;
-  beam->SetActive(!hidden);
-  glm::vec3 d = b - a;
-  float len = glm::length(d);
-  eng::Transform& t = beam->transform();
-  t.SetPosition((a + b) * 0.5f);
-  if (len > 1e-4f) t.SetRotation(glm::quatLookAtLH(d / len, glm::vec3(0, 1, 0)));
-  t.localScale = {1.0f, 1.0f, std::max(len, 1e-3f)};
+// The beam draws itself between the posts; a laser of one post has none.
+void ShowBeam(eng::SceneObject* beam, bool hidden) {
+  if (beam) beam->SetActive(!hidden);
 }
 
 }  // namespace
@@ -43,7 +35,7 @@ void ItemLazer::SolveData() {
     // Posts stacked one above the other have no ground direction.
     mDir = mLength > 0 ? d / mLength : glm::vec3(0, 0, 1);
   }
-  StretchBeam(beam.Get(), a, b, mSinglePlace);
+  ShowBeam(beam.Get(), mSinglePlace);
 }
 
 void ItemLazer::SetAPos(const glm::vec3& p) {

@@ -19,7 +19,8 @@ public:
 
 class ItemLazer : public Item, public ILazer {
 public:
-  // The two posts; an optional beam part is stretched between them.
+  // The two posts, and an optional beam that draws itself between them (hidden while both
+  // posts stand at one place).
   eng::Ref<eng::SceneObject> p1, p2, beam;
   float tumbaCollisionRad = 0.4f;
   // Half the beam's width.
