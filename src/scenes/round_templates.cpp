@@ -11,8 +11,12 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "src/core/event/game_event_system.h"
 #include "src/gameplay/force_push.h"
+#include "src/gameplay/g_model.h"
 #include "src/gameplay/rotator.h"
+#include "src/gameplay/snd_entity.h"
+#include "src/gameplay/sound_manager.h"
 #include "src/scenes/robot_template.h"
 #include "src/scenes/template_parts.h"
 
@@ -154,6 +158,21 @@ struct GateMeshes {
   }
 };
 
+// The finish gate's whoosh as the robot passes under it: a timed sound on the round's
+// go_fx source (none when the table lacks it: the sound object then removes itself).
+class FinishGateSound : public GModel {
+public:
+  static constexpr float Ttl = 1.5f;  // longer than the clip; nothing plays on past it
+  void Start() override {
+    Eve().OnPlayerFinished.AddListener(this, [this](EmtyDataPtr) {
+      auto& sound = scene().CreateObject(FinishGateSoundName).AddComponent<snd_entity>();
+      sound.a = SoundManager::go_fx;
+      sound.delay = 0;
+      sound.ttl = Ttl;
+    });
+  }
+};
+
 eng::SceneObject& BuildGate(eng::Scene& s, eng::SceneObject* parent, const char* name,
                             bool finish) {
   const Look& k = L();
@@ -165,6 +184,7 @@ eng::SceneObject& BuildGate(eng::Scene& s, eng::SceneObject* parent, const char*
   Draw(s, root, "Banner", m.bannerDark, k.dark);
   if (finish) {
     Draw(s, root, "Line", m.line, k.dark);
+    root.AddComponent<FinishGateSound>();
   } else {
     Draw(s, root, "Deck", m.startDeck, k.road);
     Draw(s, root, "Under", m.startUnder, k.roadSide);

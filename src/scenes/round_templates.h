@@ -1,6 +1,7 @@
 #pragma once
 // The round's scenery templates: the 100-unit road segment with its side walls, the start
-// and finish gates, cloud variants, and the robot's debris. Registered once by name.
+// and finish gates (the finish gate whooshes as the robot crosses it), cloud variants, and the
+// robot's debris. Registered once by name.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ constexpr const char* StartGate = "StartGate";
 constexpr const char* FinishGate = "FinishGate";
 constexpr const char* RobotDebris = "RobotDebris";
 constexpr const char* Confetti = "fx_confetti_shower_rainbow";
+// The object that plays the finish gate's sound once the robot crosses the line.
+constexpr const char* FinishGateSoundName = "FinishGateSound";
 const std::vector<std::string>& Clouds();
 
 // Half the width of the drivable road; the stage's borders are +-3.
