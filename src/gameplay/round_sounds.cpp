@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
+#include "src/config/conf_db.h"
 #include "src/core/event/game_event_system.h"
 #include "src/gameplay/game_context.h"
 #include "src/gameplay/i_player_model.h"
-#include "src/gameplay/player_mover.h"
 #include "src/gameplay/sound_manager.h"
 
 float RoundSounds::HumPitch(float speed, float cruiseSpeed) {
@@ -38,13 +38,11 @@ void RoundSounds::Update() {
       }
   }
   if (!hum) return;
-  float speed = 0, cruise = 0;
-  if (GameContext* ctx = GameContext::Instance) {
+  float speed = 0;
+  if (GameContext* ctx = GameContext::Instance)
     if (IPlayerModel* p = ctx->PlayerModel.Get()) speed = p->levelSpeed();
-    if (auto* mover = dynamic_cast<PlayerMover*>(ctx->PlayerModel.Get()))
-      cruise = mover->botInfo.BaseSpeed;
-  }
-  hum->pitch = HumPitch(speed, cruise);
+  // Whichever model rides, its cruising speed is the configuration's.
+  hum->pitch = HumPitch(speed, ConfDB::bot.BaseSpeed);
 }
 
 void RoundSounds::OnDestroy() { Stop(); }

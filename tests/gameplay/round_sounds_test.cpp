@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "src/config/conf_db.h"
 #include "src/core/event/game_event_system.h"
 #include "src/gameplay/game_context.h"
 #include "src/gameplay/i_player_model.h"
 #include "src/gameplay/player_mover.h"
 #include "src/gameplay/sound_manager.h"
+#include "src/scenes/game_scene.h"
 #include "support/round_fixture.h"
 
 namespace {
@@ -58,6 +60,20 @@ TEST_F(RoundTest, MusicAndHumPlayLoopedWithTheHumFollowingTheSpeedUntilTheRoundE
   EXPECT_FALSE(hum->isPlaying());
   Frames(30);
   EXPECT_FALSE(hum->isPlaying()) << "nothing starts them again";
+}
+
+TEST_F(RoundTest, TheHumFollowsAButtonsRoundsModelToo) {
+  GameScene::control = GameScene::RoundControl::Buttons;
+  Open("101.json");
+  GameScene::control = GameScene::RoundControl::Touch;
+  eng::AudioSource* hum = SoundManager::bot_moving.Get();
+  ASSERT_TRUE(hum);
+  IPlayerModel* model = ctx().PlayerModel.Get();
+  ASSERT_TRUE(model && !dynamic_cast<PlayerMover*>(model));
+  Frames(120);
+  ASSERT_GT(model->levelSpeed(), 0);
+  EXPECT_GT(hum->pitch, RoundSounds::IdlePitch);
+  EXPECT_FLOAT_EQ(hum->pitch, RoundSounds::HumPitch(model->levelSpeed(), ConfDB::bot.BaseSpeed));
 }
 
 }  // namespace
