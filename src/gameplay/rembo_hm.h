@@ -1,7 +1,7 @@
 #pragma once
 // A mesh that follows the road's height: when it starts, its object's MeshRenderer gets a
-// copy of meshOriginal with every vertex raised by the road height under it. On a flat road
-// the copy is the original.
+// copy of meshOriginal with every vertex raised by the road height under it, its normals
+// leaning with the slope. On a flat road the copy is the original.
 #include <memory>
 
 #include "engine/render/mesh.h"

@@ -81,6 +81,31 @@ TEST_F(RemboHMTest, OnAHillEachVertexRisesByTheRoadHeightUnderIt) {
   EXPECT_GT(hill->GetUpOffset(28), hill->GetUpOffset(22) + 0.5f);
 }
 
+TEST_F(RemboHMTest, OnASlopeTheNormalsStandOnTheRaisedSurface) {
+  auto ramp = std::make_shared<CfgRoad>();
+  ramp->Height = eng::AnimationCurve::Linear(0, 0, 100, 10);  // one in ten, all along
+  RemboHM& r = Make(50, ramp);
+  Frames(1);
+  const eng::Mesh& drawn = Drawn(r);
+  // The top face's corners (up normals in the source): front and back at the same x.
+  glm::vec3 front(0.0f), back(0.0f), up(0.0f);
+  for (size_t i = 0; i < drawn.vertices.size(); ++i) {
+    const eng::MeshVertex& was = original.vertices[i];
+    const eng::MeshVertex& now = drawn.vertices[i];
+    EXPECT_NEAR(glm::length(now.normal), 1.0f, 1e-5f) << i;
+    if (was.normal == glm::vec3(0, 1, 0) && was.position.x > 0) {
+      (was.position.z > 0 ? front : back) = now.position;
+      up = now.normal;
+    }
+    if (was.normal.y == 0) {
+      EXPECT_EQ(now.normal, was.normal) << "upright faces stay upright, " << i;
+    }
+  }
+  ASSERT_GT(front.y, back.y + 0.5f) << "the top climbs";
+  EXPECT_NEAR(glm::dot(up, glm::normalize(front - back)), 0.0f, 1e-4f);
+  EXPECT_GT(up.y, 0.99f);
+}
+
 TEST_F(RemboHMTest, WithoutARoadOrAMeshTheObjectKeepsItsMesh) {
   RemboHM& noRoad = Make(30, nullptr);  // no round: no road to follow
   RemboHM& noMesh = Make(30, Hill());
