@@ -14,17 +14,22 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 void CameraAim::Start() {
   if (locator) interLocator = locator->transform().position();
-  Eve().OnGameOver.AddListener(this, [this](bool) { EnterGameOver(); });
+  Eve().OnGameOver.AddListener(this, [this](bool win) { EnterGameOver(win); });
   Eve().OnPlayerFinished.AddListener(this, [this](EmtyDataPtr) { EnterFight(); });
 }
 
-void CameraAim::EnterGameOver() {
+void CameraAim::EnterGameOver(bool victory) {
   camState = CAMERA_STATE::GAME_OVER;
+  closingAfterWin = victory;
   prevPos = transform().position();
   prevRot = transform().rotation();
   // Bound to the camera, so a scene left mid-drift leaves no task writing to it.
   MTask::Run(
       this, 0, GameOverBlendTime, [this](float t) { mlerpGameOver = t * t; }, nullptr);
+}
+
+glm::vec3 CameraAim::ClosingOffset() const {
+  return closingAfterWin && startPosBVictory ? *startPosBVictory : startPosB;
 }
 
 void CameraAim::EnterFight() {
@@ -55,7 +60,7 @@ void CameraAim::Solve(float dt) {
       break;
     }
     case CAMERA_STATE::GAME_OVER: {
-      glm::vec3 Gp = interLocator - startPosB;
+      glm::vec3 Gp = interLocator - ClosingOffset();
       glm::quat look = R;
       glm::vec3 dir = interLocator - cur;
       if (glm::length(dir) > 1e-5f)

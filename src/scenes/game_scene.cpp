@@ -51,12 +51,20 @@ namespace {
 
 using eng::Color;
 
-// Camera: behind and above the robot, looking down the road.
-constexpr glm::vec3 CamOffset{0, -6.0f, 9.0f};  // subtracted from the followed point
+// Camera: behind and above the robot, looking down the road. It follows a point at the
+// robot's middle, which the closing shot looks at: the wreck around it on the road, or the
+// dancing robot whole. The offsets are subtracted from that point.
+constexpr float CamTargetHeight = 1.0f;
+constexpr glm::vec3 CamOffset{0, -5.0f, 9.0f};
 constexpr glm::vec3 CamAngles{24, 0, 0};
-constexpr glm::vec3 CamFightOffset{0, -5.5f, 12.0f};
+constexpr glm::vec3 CamFightOffset{0, -4.5f, 12.0f};
 constexpr glm::vec3 CamFightAngles{14, 0, 0};
-constexpr glm::vec3 CamClosingOffset{-3.5f, -3.0f, -5.0f};
+// After a crash: from behind, above and to the right, high enough to see over the block and
+// the pieces spread along the road; the drift from the ride's view keeps the wreck in sight.
+constexpr glm::vec3 CamClosingOffset{-2.0f, -7.0f, 6.0f};
+// After a win: in front of the robot and to its right, where the dance faces; the way
+// there from the fight's view passes wide of the robot.
+constexpr glm::vec3 CamVictoryOffset{-5.0f, -1.0f, -5.0f};
 constexpr float CamFov = 60;
 constexpr float CamSideWeight = 5;
 constexpr float CamSideRadius = 3;
@@ -66,15 +74,18 @@ constexpr Color SkyTop{0.16f, 0.42f, 0.92f, 1};
 constexpr Color SkyHorizon{0.78f, 0.90f, 1.00f, 1};
 
 void BuildCamera(eng::Scene& scene, eng::SceneObject& player) {
+  eng::SceneObject& target = scene.CreateObject("CameraTarget", &player);
+  target.transform().localPosition = {0, CamTargetHeight, 0};
   eng::SceneObject& rig = scene.CreateObject("CameraRig");
-  rig.transform().SetPosition(-CamOffset);
+  rig.transform().SetPosition(target.transform().localPosition - CamOffset);
   auto& aim = rig.AddComponent<CameraAim>();
-  aim.locator = &player;
+  aim.locator = &target;
   aim.startPos = CamOffset;
   aim.startRot = CamAngles;
   aim.startPosFight = CamFightOffset;
   aim.startRotFight = CamFightAngles;
   aim.startPosB = CamClosingOffset;
+  aim.startPosBVictory = CamVictoryOffset;
   aim.XFollowWeight = CamSideWeight;
   aim.XFollowRad = CamSideRadius;
   aim.ZFollowWeight = CamForwardWeight;
