@@ -52,6 +52,23 @@ protected:
     glm::vec3 look = a.transform().rotation() * glm::vec3(0, 0, 1);
     EXPECT_GT(glm::dot(look, glm::normalize(a.interLocator - CameraPos())), 0.999f);
   }
+  // 3.5 s after the robot broke apart at crash.
+  void ExpectTheWreckShot(glm::vec3 crash) {
+    Frames(210);
+    ExpectSettledOn(aim().startPosB);
+    EXPECT_FALSE(aim().closingAfterWin);
+    // The framed point is where the robot broke apart, at its middle's height.
+    glm::vec3 framed = aim().interLocator;
+    EXPECT_NEAR(framed.x, crash.x, 0.2f);
+    EXPECT_NEAR(framed.z, crash.z, 0.05f);
+    EXPECT_GT(framed.y, crash.y + 0.5f);
+    // From behind and above, with nothing the robot may have hit in the way.
+    glm::vec3 cam = CameraPos();
+    EXPECT_LT(cam.z, crash.z - 3);
+    EXPECT_GT(cam.y, crash.y + 4);
+    EXPECT_EQ(InTheWay(framed), "");
+    EXPECT_EQ(InTheWay(crash + glm::vec3(0, 0.2f, 0)), "") << "the wreck on the road";
+  }
 };
 
 TEST_F(ClosingShot, AfterACrashTheCameraLooksDownAtTheWreckFromBehindTheBlock) {
@@ -62,21 +79,17 @@ TEST_F(ClosingShot, AfterACrashTheCameraLooksDownAtTheWreckFromBehindTheBlock) {
   ASSERT_FALSE(DriveTo(
       block.z + 3, [&](float) { return block.x; }, 900));
   ASSERT_EQ(impacts, 1);
-  glm::vec3 crash = ctx().PlayerModel->position();
-  Frames(210);
-  ExpectSettledOn(aim().startPosB);
-  EXPECT_FALSE(aim().closingAfterWin);
-  // The framed point is where the robot broke apart, at its middle's height.
-  glm::vec3 framed = aim().interLocator;
-  EXPECT_NEAR(framed.x, crash.x, 0.2f);
-  EXPECT_NEAR(framed.z, crash.z, 0.05f);
-  EXPECT_GT(framed.y, crash.y + 0.5f);
-  // From behind and above, not in or beyond the block the robot hit.
-  glm::vec3 cam = CameraPos();
-  EXPECT_LT(cam.z, crash.z - 3);
-  EXPECT_GT(cam.y, crash.y + 4);
-  EXPECT_EQ(InTheWay(framed), "");
-  EXPECT_EQ(InTheWay(crash + glm::vec3(0, 0.2f, 0)), "") << "the wreck on the road";
+  ExpectTheWreckShot(ctx().PlayerModel->position());
+}
+
+// Shot by the boss at the stop, the camera starts from the fight's framing far behind.
+TEST_F(ClosingShot, ShotByTheBossTheCameraLooksDownAtTheWreckFromBehind) {
+  Open("101.json");
+  ReachTheStop();
+  for (int i = 0; i < 900 && gameOverFalse == 0; ++i) Frames(1);
+  ASSERT_EQ(gameOverFalse, 1) << "the boss shoots a robot with no balls";
+  ASSERT_EQ(impacts, 0);
+  ExpectTheWreckShot(ctx().PlayerModel->position());
 }
 
 TEST_F(ClosingShot, AfterAWinTheCameraSwingsWideToTheDancingRobotsFace) {
