@@ -59,9 +59,10 @@ constexpr glm::vec3 CamOffset{0, -5.0f, 9.0f};
 constexpr glm::vec3 CamAngles{24, 0, 0};
 constexpr glm::vec3 CamFightOffset{0, -4.5f, 12.0f};
 constexpr glm::vec3 CamFightAngles{14, 0, 0};
-// After a crash: from behind, above and to the right, high enough to see over the block and
-// the pieces spread along the road; the drift from the ride's view keeps the wreck in sight.
-constexpr glm::vec3 CamClosingOffset{-2.0f, -7.0f, 6.0f};
+// After a crash: from high behind and a little to the right, over the block and far enough
+// for the pieces scattered round it on a narrow screen; the drift from the ride's view keeps
+// the wreck in sight.
+constexpr glm::vec3 CamClosingOffset{-1.5f, -9.0f, 7.0f};
 // After a win: in front of the robot and to its right, where the dance faces; the way
 // there from the fight's view passes wide of the robot.
 constexpr glm::vec3 CamVictoryOffset{-5.0f, -1.0f, -5.0f};
