@@ -10,6 +10,7 @@
 #include "engine/physics/shapes.h"
 #include "src/gameplay/camera_aim.h"
 #include "src/gameplay/i_player_model.h"
+#include "src/scenes/game_scene.h"
 #include "support/round_fixture.h"
 
 namespace {
@@ -89,6 +90,21 @@ TEST_F(ClosingShot, ShotByTheBossTheCameraLooksDownAtTheWreckFromBehind) {
   for (int i = 0; i < 900 && gameOverFalse == 0; ++i) Frames(1);
   ASSERT_EQ(gameOverFalse, 1) << "the boss shoots a robot with no balls";
   ASSERT_EQ(impacts, 0);
+  ExpectTheWreckShot(ctx().PlayerModel->position());
+}
+
+// A round steered by held buttons: the camera follows the player object that the button
+// model moves, so its wreck is framed the same way.
+TEST_F(ClosingShot, AfterACrashInAButtonsRoundTheCameraFramesTheWreckToo) {
+  GameScene::control = GameScene::RoundControl::Buttons;
+  Open("101.json");
+  GameScene::control = GameScene::RoundControl::Touch;
+  auto blocks = ItemsOfType("BLOCK");
+  ASSERT_FALSE(blocks.empty());
+  Frames(30);
+  ctx().PlayerModel->SetPos({blocks.front().x, 0, blocks.front().z - 6});
+  for (int i = 0; i < 120 && impacts == 0; ++i) Frames(1);
+  ASSERT_EQ(impacts, 1);
   ExpectTheWreckShot(ctx().PlayerModel->position());
 }
 
