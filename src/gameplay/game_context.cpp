@@ -25,7 +25,7 @@ GameContext::GameContext(const RoundParts& parts, std::shared_ptr<const CfgRoad>
       BallsManager(parts.ballsManager),
       CoinManager(parts.coinManager),
       TripManager(parts.tripManager),
-      PlayerModel(&parts.player),
+      PlayerModel(parts.player),
       BossFactory(parts.bossFactory),
       ItemFactory(&parts.itemFactory),
       RoadConfig(std::move(roadConfig)) {}

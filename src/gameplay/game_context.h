@@ -34,7 +34,8 @@ struct RoundParts {
   ::GamePad& gamePad;
   ::ItemFactory& itemFactory;
   ::RoadManager& roadManager;
-  PlayerMover& player;
+  // The model that rides: the finger's mover or the held buttons' model.
+  IfaceRef<IPlayerModel> player;
   // On the context's own object.
   ::TripManager& tripManager;
   ::CoinManager& coinManager;

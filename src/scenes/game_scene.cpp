@@ -150,17 +150,21 @@ eng::SceneObject& BuildPlayer(eng::Scene& scene, GameScene::RoundControl control
   pv.FXTrail = view.FindChild("Trail");
 
   // Added after the robot, so they find the animator when they are created.
-  auto& mover = player.AddComponent<PlayerMover>();
-  mover.mul = GameScene::SteerGain;
   if (control == GameScene::RoundControl::Buttons) {
-    // The context's parts name the mover: it stays, switched off, and the context is handed
-    // the button model instead. That model places no object, so the player object follows it.
-    mover.SetEnabled(false);
+    // The button model places no object, so the player object follows it.
     player.AddComponent<PlayerModel>();
     player.AddComponent<FollowPlayerModel>();
+  } else {
+    player.AddComponent<PlayerMover>().mul = GameScene::SteerGain;
   }
   player.AddComponent<PlayerFight>().ballTemplate = BossTemplates::Ball;
   return player;
+}
+
+// The model BuildPlayer gave the player.
+IfaceRef<IPlayerModel> RidingModel(eng::SceneObject& player) {
+  if (auto* model = player.GetComponent<PlayerModel>()) return IfaceRef<IPlayerModel>(model);
+  return IfaceRef<IPlayerModel>(player.GetComponent<PlayerMover>());
 }
 
 // A round blue button with a white glyph, out of the HUD's way at a corner of the screen.
@@ -249,7 +253,7 @@ void BuildGameSceneWithControl(eng::Scene& scene, GameScene::RoundControl contro
   RoundParts parts{pad,
                    items,
                    road,
-                   *player.GetComponent<PlayerMover>(),
+                   RidingModel(player),
                    ctxObj.AddComponent<TripManager>(),
                    ctxObj.AddComponent<CoinManager>(),
                    ctxObj.AddComponent<BallsManager>(),
@@ -258,12 +262,10 @@ void BuildGameSceneWithControl(eng::Scene& scene, GameScene::RoundControl contro
   ctxObj.AddComponent<FxManager>().fx_confetti_shower_rainbow = RoundTemplates::Confetti;
   ctxObj.AddComponent<Game>();
   ctxObj.AddComponent<RoundSounds>();
-  auto& ctx = ctxObj.AddComponent<GameContext>(
-      parts, std::make_shared<CfgRoad>(RoundTemplates::MakeRoadConfig()));
-  if (auto* model = player.GetComponent<PlayerModel>()) {
-    ctx.PlayerModel = IfaceRef<IPlayerModel>(model);
+  ctxObj.AddComponent<GameContext>(parts,
+                                   std::make_shared<CfgRoad>(RoundTemplates::MakeRoadConfig()));
+  if (control == GameScene::RoundControl::Buttons)
     pad.sceneObject().AddComponent<ButtonPressInput>();
-  }
   // Drawn in this order over the touch surface: the HUD, then the windows and the pause.
   RoundHud::Build(scene, canvas);
   RoundWindows::Build(scene, canvas);

@@ -47,8 +47,8 @@ protected:
 };
 
 TEST_F(ButtonsRound, TheKeysSteerTheRobotTheirWay) {
-  // The mover is there but idle: the button model is the round's player.
-  EXPECT_FALSE(scene().Find("Player")->GetComponent<PlayerMover>()->enabled());
+  // The button model is the round's player; no finger's mover rides beside it.
+  EXPECT_EQ(scene().Find("Player")->GetComponent<PlayerMover>(), nullptr);
   Frames(30);
   const float z0 = PlayerZ();
   EXPECT_GT(z0, 0.0f);  // it rides off by itself
