@@ -24,7 +24,6 @@ struct BossInfo;
 class BossFactory;
 class IItemFactory;
 class ItemFactory;
-class PlayerMover;
 class StageGroupManager;
 
 class GameContextBase : public eng::Component {};
