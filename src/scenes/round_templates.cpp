@@ -238,28 +238,29 @@ eng::SceneObject& BuildDebris(eng::Scene& s, eng::SceneObject* parent) {
     const MeshPtr* mesh;
     const MaterialPtr* mat;
     glm::vec3 pos, scale;
+    float yaw;  // the way it flies, degrees from straight on (+z, into what was hit)
   };
+  // Spread all round, the big pieces back and to both sides, away from what was hit.
   const Piece pieces[] = {
-      {&k.cylinder, &k.robotWheel, {0, 0.38f, 0}, {0.76f, 0.22f, 0.76f}},
-      {&k.box, &k.robotBody, {0, 1.0f, 0}, {0.5f, 0.45f, 0.4f}},
-      {&k.box, &k.robotBody, {0.15f, 1.4f, 0.05f}, {0.4f, 0.3f, 0.35f}},
-      {&k.box, &k.robotHead, {0, 1.95f, 0}, {0.55f, 0.5f, 0.5f}},
-      {&k.sphere, &k.robotHead, {-0.3f, 1.3f, 0}, {0.2f, 0.2f, 0.2f}},
-      {&k.sphere, &k.robotHead, {0.3f, 1.3f, 0}, {0.2f, 0.2f, 0.2f}},
-      {&k.box, &k.robotBody, {-0.3f, 1.5f, 0}, {0.14f, 0.4f, 0.14f}},
-      {&k.box, &k.robotBody, {0.3f, 1.5f, 0}, {0.14f, 0.4f, 0.14f}},
-      {&k.box, &k.robotWheel, {0, 0.7f, 0.1f}, {0.3f, 0.15f, 0.3f}},
+      {&k.cylinder, &k.robotWheel, {0, 0.38f, 0}, {0.76f, 0.22f, 0.76f}, 150},
+      {&k.box, &k.robotBody, {0, 1.0f, 0}, {0.5f, 0.45f, 0.4f}, -130},
+      {&k.box, &k.robotBody, {0.15f, 1.4f, 0.05f}, {0.4f, 0.3f, 0.35f}, 120},
+      {&k.box, &k.robotHead, {0, 1.95f, 0}, {0.55f, 0.5f, 0.5f}, 180},
+      {&k.sphere, &k.robotHead, {-0.3f, 1.3f, 0}, {0.2f, 0.2f, 0.2f}, -80},
+      {&k.sphere, &k.robotHead, {0.3f, 1.3f, 0}, {0.2f, 0.2f, 0.2f}, 80},
+      {&k.box, &k.robotBody, {-0.3f, 1.5f, 0}, {0.14f, 0.4f, 0.14f}, -40},
+      {&k.box, &k.robotBody, {0.3f, 1.5f, 0}, {0.14f, 0.4f, 0.14f}, 40},
+      {&k.box, &k.robotWheel, {0, 0.7f, 0.1f}, {0.3f, 0.15f, 0.3f}, -165},
   };
-  int n = 0;
   for (const Piece& p : pieces) {
     eng::SceneObject& o = TemplateParts::Part(s, root, "Piece", *p.mesh, *p.mat, p.pos, p.scale);
-    // Each piece flies off in its own direction.
-    o.transform().SetLocalEulerAngles({0, 40.0f * float(n++) - 160.0f, 0});
+    o.transform().SetLocalEulerAngles({0, p.yaw, 0});
     auto& body = o.AddComponent<eng::Rigidbody>();
-    // Heavy enough that the push scatters the pieces over the road instead of out of sight.
+    // Heavy enough, and slowed hard enough as they scrape along, that the push scatters the
+    // pieces a few units round the crash where the closing shot looks, not off the road.
     body.mass = 3.0f;
     body.angularVelocity = eng::Random::insideUnitSphere() * 8.0f;
-    body.drag = 0.3f;
+    body.drag = 2.0f;
     o.AddComponent<forcePush>();
     o.AddComponent<DebrisFloor>().lift = 0.5f * std::min({p.scale.x, p.scale.y, p.scale.z});
   }
