@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/object/scene.h"
 #include "engine/platform/haptics.h"
+#include "engine/render/particle_system.h"
 #include "src/config/conf_db.h"
 #include "src/core/event/game_event_system.h"
 #include "src/gameplay/game_context.h"
@@ -70,6 +71,43 @@ TEST_F(RoundTest, TheBossesEndShowersConfettiPlaysTheWinnerAndVibratesASecondLat
   EXPECT_EQ(h->lastMilliseconds, 350);
   ConfDB::stat = {};
   eng::Haptics::Install(std::make_unique<eng::NullHaptics>());
+}
+
+}  // namespace
+
+namespace {
+
+// Killed or crashed, the robot is replaced by its debris where it was, once; a boss's end
+// stops its trail.
+TEST_F(RoundTest, TheRobotFallsApartWhereItIsAndTheTrailStopsWithTheBoss) {
+  for (bool killed : {false, true}) {
+    Open("101.json");
+    Frames(60);
+    eng::SceneObject* view = scene().Find("PlayerView");
+    ASSERT_TRUE(view);
+    const glm::vec3 at = view->transform().position();
+    auto& eve = BroadCastMessage::Eve();
+    (killed ? eve.OnPlayerKilled : eve.OnPlayerImpact).FireEvent({});
+    EXPECT_FALSE(view->activeSelf()) << killed;
+    eng::SceneObject* wreck = scene().Find(RoundTemplates::RobotDebris);
+    ASSERT_TRUE(wreck) << killed;
+    EXPECT_EQ(wreck->transform().position(), at);
+    EXPECT_EQ(wreck->transform().rotation(), glm::quat(1, 0, 0, 0));
+    eve.OnPlayerKilled.FireEvent({});  // a second blow makes no second wreck
+    int wrecks = 0;
+    for (eng::SceneObject* o : scene().RootObjects())
+      wrecks += o->name == RoundTemplates::RobotDebris;
+    EXPECT_EQ(wrecks, 1) << killed;
+  }
+
+  Open("101.json");
+  Frames(30);
+  auto* trail = scene().Find("PlayerView")->FindChild("Trail");
+  ASSERT_TRUE(trail);
+  auto* ps = trail->GetComponentInChildren<eng::ParticleSystem>(true);
+  ASSERT_TRUE(ps && ps->isEmitting());
+  BroadCastMessage::Eve().OnBossKilled.FireEvent({});
+  EXPECT_FALSE(ps->isEmitting()) << "the dots already out fade as they would";
 }
 
 }  // namespace
